@@ -1,0 +1,144 @@
+// The one application object: all state of Kestrune 2 and every operation on
+// it. The window thread and the worker thread share it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "log/LogKind.h"
+#include "log/LogSpanList.h"
+#include "platform/sockets.h"
+#include "platform/window_system.h"
+
+// Results of ConnectAsClient and StartServer.
+enum AttemptResult : std::int32_t {
+    Done = 0,
+    ResolveFailed = 2,
+};
+
+// A byte flag that both threads read and write.
+using SharedFlag = std::atomic<BYTE>;
+// A counter that both threads read and write.
+using SharedCount = std::atomic<std::int32_t>;
+
+class AppContext {
+public:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Application shell (app/).
+    void StartNetworking();
+    void Shutdown();
+    void Tick();
+    void OnConnectButton();
+    void OnSendButton();
+    void OnServerButton();
+    void EnableConnectionControls(BOOL enable);
+    // Ends the worker loop and waits until its running Tick is over.
+    void StopWorker();
+
+    // Main window (ui/).
+    void CreateControls();
+    bool UpdateShortcutKeys(int ctrlState, int returnState);
+    bool ConsumeShortcutChar(WPARAM character);
+
+    // Connection (net/).
+    AttemptResult ConnectAsClient();
+    AttemptResult StartServer();
+    void AcceptStep();
+    void Disconnect();
+    void ReceiveStep();
+    void SendInput();
+
+    // Log and stream capture (log/).
+    void AppendLog(const char* text, LogKind kind);
+    void RecolorLog();
+    void StartStreamFile(const char* hostName);
+    void AppendStream(const char* bytes, std::int32_t count);
+    void RenewStreamFile();
+    void OpenStreamCopy();
+
+    // Tools (tools/).
+    void QueueFileSend(const char* path);
+    void SendFileChunk();
+    void StartLookup();
+    void LookupStep();
+
+    HWND mainWindow;
+    HINSTANCE instance;
+    HANDLE workerThread;
+    SharedFlag workerRunning;
+    HWND inputEdit;
+    HWND logView;
+    HWND hostCaption;
+    HWND hostEdit;
+    HWND portCaption;
+    HWND portEdit;
+    HWND connectButton;
+    HWND statusGroup;
+    HWND serverNameLabel;
+    HWND portInfoLabel;
+    HWND receivedLabel;
+    HWND sentLabel;
+    HWND closeButton;
+    HWND sendButton;
+    HWND streamButton;
+    HWND serverButton;
+    std::atomic<HWND> lookupDialog;
+    WNDPROC inputEditPrevProc;
+    WNDPROC hostEditPrevProc;
+    SOCKET dataSocket;
+    SOCKET listenSocket;
+    SOCKET lookupSocket;
+    fd_set dataReadSet;
+    fd_set lookupReadSet;
+    timeval pollTimeout;
+    sockaddr_in serverAddress;
+    SharedFlag connectRequested;
+    SharedFlag sendRequested;
+    SharedFlag active;
+    BYTE ctrlDown;
+    BYTE returnDown;
+    SharedCount receivedBytes;
+    SharedCount sentBytes;
+    SharedFlag serverMode;
+    SharedFlag serverRequested;
+    SharedFlag peerAccepted;
+    LogSpanList logSpans;
+    SharedFlag fileSendActive;
+    char fileSendPath[260];
+    SharedCount fileSendOffset;
+    char streamPath[260];
+    std::int32_t streamCounter;
+    SharedFlag lookupActive;
+    SharedFlag lookupConnected;
+
+    // Guards the connection's sockets and their state (dataSocket,
+    // listenSocket, serverAddress, dataReadSet) for short socket and field
+    // work only: never held across a call into a window, a blocking connect
+    // or send, or a message box.
+    std::mutex connectionLock;
+    // Guards streamPath and streamCounter between the worker and the window
+    // thread's OpenStreamCopy; held only for copying them.
+    std::mutex streamLock;
+    // Guards fileSendPath and the lookup socket; held only for field work.
+    std::mutex toolLock;
+    // Spans already formatted by RecolorLog; the earlier ones keep theirs.
+    std::int32_t formattedSpans;
+    // Sum of the lengths of the formatted spans: where the next span starts.
+    std::int32_t formattedEnd;
+};
+
+// The single instance, with static storage duration.
+extern AppContext app;
+
+DWORD WINAPI WorkerThread(LPVOID parameter);
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HostEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK InfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,16 @@
+// The process entry: Qt's application object, then the program's WinMain.
+#include <QApplication>
+
+#include "platform/window_system.h"
+#include "platform/qt/window_internal.h"
+
+int main(int argc, char** argv) {
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        char commandLine[] = "";
+        result = WinMain(ModuleInstance(), nullptr, commandLine, SW_SHOWDEFAULT);
+        EndWindowThread();
+    }
+    return result;
+}
