@@ -53,3 +53,8 @@ void SetDialogKeyHook(DialogKeyHook hook);
 // DispatchMessageA; a WM_QUIT stays queued for GetMessageA) for up to maxMs.
 // Tests drive the window thread with it where the program runs GetMessageA.
 void ProcessPendingMessages(int maxMs);
+
+// Provided by the resource part of the layer: the menu bar built from a menu
+// resource, whose items send WM_COMMAND with their id to window; null when
+// the module has no such menu.
+QMenuBar* LoadMenuBar(HWND window, HINSTANCE instance, LPCSTR menuName);
