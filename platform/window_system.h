@@ -537,6 +537,8 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parame
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+// The full path of the module's file; null module: the running executable.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 void InitCommonControls();
 using HRESULT = LONG;
 HRESULT OleInitialize(LPVOID reserved);
