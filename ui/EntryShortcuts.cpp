@@ -1,0 +1,55 @@
+// Keyboard shortcuts of the input editor and the server field: Ctrl+Return
+// sends the input at once, Return in the server field connects or
+// disconnects.
+#include "app/AppContext.h"
+
+bool AppContext::UpdateShortcutKeys(int ctrlState, int returnState) {
+    if (ctrlState >= 0) ctrlDown = ctrlState != 0 ? 1 : 0;
+    if (returnState >= 0) returnDown = returnState != 0 ? 1 : 0;
+    if (ctrlDown == 1 && returnDown == 1) {
+        // The flags stay set until the chord's character or a key-up clears
+        // them.
+        SendInput();
+        return true;
+    }
+    return false;
+}
+
+bool AppContext::ConsumeShortcutChar(WPARAM /*character*/) {
+    if (ctrlDown == 1 && returnDown == 1) {
+        returnDown = 0;
+        ctrlDown = 0;
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_CONTROL && app.UpdateShortcutKeys(1, -1)) return 0;
+        if (wParam == VK_RETURN && app.UpdateShortcutKeys(-1, 1)) return 0;
+        break;
+    case WM_KEYUP:
+        // A key-up clears its flag before the test, so it never sends.
+        if (wParam == VK_CONTROL) app.UpdateShortcutKeys(0, -1);
+        if (wParam == VK_RETURN) app.UpdateShortcutKeys(-1, 0);
+        break;
+    case WM_CHAR:
+        // The line feed of a completed chord must not reach the editor.
+        if (app.ConsumeShortcutChar(wParam)) return 0;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcA(app.inputEditPrevProc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK HostEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && wParam == '\r') {
+        app.OnConnectButton();
+        SetFocus(app.inputEdit);
+        return 0;
+    }
+    return CallWindowProcA(app.hostEditPrevProc, window, message, wParam, lParam);
+}
