@@ -69,7 +69,9 @@ public:
 
     HWND mainWindow;
     HINSTANCE instance;
-    HANDLE workerThread;
+    // Taken by whichever ends the worker first: the worker closing its own
+    // handle, or StopWorker waiting on it.
+    std::atomic<HANDLE> workerThread;
     SharedFlag workerRunning;
     HWND inputEdit;
     HWND logView;

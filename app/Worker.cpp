@@ -1,0 +1,49 @@
+// The worker: one Tick every period, serving the requests in a fixed order.
+#include "app/AppContext.h"
+
+namespace {
+
+using Attempt = AttemptResult (AppContext::*)();
+
+// Repeats the attempt while the name does not resolve and the user wants to
+// try again; each attempt reads the fields afresh.
+void RunAttemptLoop(Attempt attempt) {
+    AttemptResult result;
+    do {
+        EnableWindow(app.connectButton, FALSE);
+        EnableWindow(app.serverButton, FALSE);
+        result = (app.*attempt)();
+        EnableWindow(app.connectButton, TRUE);
+        EnableWindow(app.serverButton, TRUE);
+        if (result == ResolveFailed) {
+            const int answer = MessageBoxA(nullptr, "Servername konnte nicht aufgelöst werden.\r\nErneut versuchen?",
+                                           "Fehler", MB_YESNO | MB_ICONQUESTION);
+            // 0: the box could not be shown (the program is ending).
+            if (answer == IDNO || answer == 0) break;
+        }
+    } while (result != Done && app.workerRunning);
+}
+
+}  // namespace
+
+DWORD WINAPI WorkerThread(LPVOID) {
+    while (app.workerRunning) {
+        app.Tick();
+        Sleep(50);
+    }
+    // Whoever takes the handle closes it; StopWorker may be waiting on it.
+    if (HANDLE self = app.workerThread.exchange(nullptr)) CloseHandle(self);
+    return 1;
+}
+
+void AppContext::Tick() {
+    if (connectRequested.exchange(0)) RunAttemptLoop(&AppContext::ConnectAsClient);
+    if (serverRequested.exchange(0)) RunAttemptLoop(&AppContext::StartServer);
+    if (sendRequested.exchange(0)) SendInput();
+    if (lookupActive) LookupStep();
+    if (active) {
+        if (serverMode) AcceptStep();
+        if (!serverMode || peerAccepted) ReceiveStep();
+    }
+    if (fileSendActive) SendFileChunk();
+}

@@ -1,0 +1,118 @@
+// The log: pieces of four kinds appended to the read-only rich edit, each
+// coloured by its kind. Only the window thread writes it, so two appends
+// never interleave.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+
+namespace {
+
+struct KindFormat {
+    const char* prefix;
+    const char* lineEnd;
+    COLORREF colour;
+    bool bold;  // from the second character on: the "!" keeps the default format
+};
+
+const KindFormat kSentFormat{"< ", "", RGB(0, 0, 255), false};
+const KindFormat kReceivedFormat{"> ", "", RGB(255, 0, 0), false};
+const KindFormat kNoticeFormat{"! ", "\r\n", RGB(0, 0, 0), true};
+const KindFormat kPlainFormat{"", "\r\n", RGB(0, 255, 0), false};
+
+const KindFormat& FormatOf(std::int32_t kind) {
+    switch (kind) {
+        case Sent: return kSentFormat;
+        case Received: return kReceivedFormat;
+        case Notice: return kNoticeFormat;
+        default: return kPlainFormat;
+    }
+}
+
+void SelectRange(HWND view, std::int32_t from, std::int32_t to) {
+    CHARRANGE range{from, to};
+    SendMessageA(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+void FormatSelection(HWND view, const CHARFORMATA& format) {
+    SendMessageA(view, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+}  // namespace
+
+void AppContext::AppendLog(const char* text, LogKind kind) {
+    const DWORD owner = GetWindowThreadProcessId(logView, nullptr);
+    if (owner == 0) return;  // no log window (not created yet, or gone)
+    if (owner != GetCurrentThreadId()) {
+        // The log belongs to the window thread; the append runs there as one
+        // unit while this thread waits.
+        SendMessageA(mainWindow, UM_APPEND_LOG, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(text));
+        return;
+    }
+    if (kind < Sent || kind > Plain) kind = Plain;
+    const KindFormat& format = FormatOf(kind);
+    if (!text) text = "";
+
+    const std::size_t prefixLength = std::strlen(format.prefix);
+    const std::size_t textLength = std::strlen(text);
+    const std::size_t lineEndLength = std::strlen(format.lineEnd);
+    std::unique_ptr<char[]> piece(new (std::nothrow) char[prefixLength + textLength + lineEndLength + 1]);
+    if (!piece) return;  // out of memory: this piece is not logged
+    char* end = piece.get();
+    std::memcpy(end, format.prefix, prefixLength);
+    end += prefixLength;
+    std::memcpy(end, text, textLength);
+    end += textLength;
+    std::memcpy(end, format.lineEnd, lineEndLength + 1);
+
+    // Appended at the end, never rewriting what is there, so an append costs
+    // time in proportion to the piece, not to the whole log.
+    const int oldLength = GetWindowTextLengthA(logView);
+    SendMessageA(logView, EM_SETSEL, static_cast<WPARAM>(oldLength), static_cast<LPARAM>(oldLength));
+    SendMessageA(logView, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.get()));
+    SendMessageA(logView, WM_VSCROLL, SB_BOTTOM, 0);
+    const int newLength = GetWindowTextLengthA(logView);
+
+    // What the control actually took, which is all of it unless it is full.
+    const LogSpan span{newLength > oldLength ? newLength - oldLength : 0, kind};
+    logSpans.Append(&span, sizeof span);
+    RecolorLog();
+}
+
+void AppContext::RecolorLog() {
+    // The spans formatted before keep their formats: only the log writes to
+    // the control and it never changes earlier text.
+    CHARFORMATA defaultFormat{};
+    defaultFormat.cbSize = sizeof defaultFormat;
+    SendMessageA(logView, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat));
+
+    std::int32_t start = formattedEnd;
+    std::int32_t index = formattedSpans;
+    const std::int32_t count = logSpans.GetCount();
+    for (; index < count; ++index) {
+        const auto* span = static_cast<const LogSpan*>(logSpans.GetAt(index));
+        if (!span) break;
+        const std::int32_t end = start + span->length;
+        if (span->length > 0) {
+            const KindFormat& format = FormatOf(span->kind);
+            // Inserted text takes the format of the text before it; it starts
+            // from the control's default, as if the whole text had been set.
+            SelectRange(logView, start, end);
+            FormatSelection(logView, defaultFormat);
+
+            CHARFORMATA kindFormat{};
+            kindFormat.cbSize = sizeof kindFormat;
+            kindFormat.dwMask = CFM_COLOR | (format.bold ? CFM_BOLD : 0);
+            kindFormat.dwEffects = format.bold ? CFE_BOLD : 0;
+            kindFormat.crTextColor = format.colour;
+            SelectRange(logView, format.bold ? start + 1 : start, end);
+            FormatSelection(logView, kindFormat);
+        }
+        start = end;
+    }
+    formattedSpans = index;
+    formattedEnd = start;
+    SelectRange(logView, start, start);
+}

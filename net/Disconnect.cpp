@@ -1,0 +1,21 @@
+// The one reset of the connection: back to idle with two fresh sockets.
+#include "app/AppContext.h"
+
+void AppContext::Disconnect() {
+    active = 0;
+    fileSendActive = 0;
+    serverMode = 0;
+    {
+        // Closing wakes a blocking call of the worker on these sockets.
+        std::lock_guard<std::mutex> lock(connectionLock);
+        closesocket(dataSocket);
+        closesocket(listenSocket);
+        dataSocket = socket(AF_INET, SOCK_STREAM, 0);
+        listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+    }
+    // Window calls only outside the lock: from the worker they wait for the
+    // window thread.
+    EnableConnectionControls(0);
+    SetWindowTextA(connectButton, "Verbinden");
+    SetWindowTextA(statusGroup, "Status : keine Verbindung");
+}
