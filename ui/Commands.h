@@ -1,0 +1,8 @@
+// The main window's command table: buttons and menu items by id.
+#pragma once
+
+#include "platform/window_system.h"
+
+// Runs the action of a WM_COMMAND id (the low word of wParam). Ids the
+// table does not list, and "Hilfe", do nothing.
+void RunCommand(WORD id);

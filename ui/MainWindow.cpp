@@ -1,0 +1,43 @@
+// The main window's procedure: routes each message to its handler.
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "ui/Commands.h"
+#include "ui/Layout.h"
+#include "ui/LookupText.h"
+#include "ui/MinimumSize.h"
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_DESTROY:
+    case WM_CLOSE:
+    case WM_QUIT:
+        PostQuitMessage(0);
+        break;
+    case WM_SIZE:
+        LayOutMainWindow();
+        break;
+    case WM_SIZING:
+        if (lParam != 0) KeepMinimumSize(wParam, *reinterpret_cast<RECT*>(lParam));
+        break;
+    case WM_COMMAND:
+        RunCommand(LOWORD(wParam));
+        break;
+    case UM_SEND_FILE:
+        if (wParam != 0) app.QueueFileSend(reinterpret_cast<const char*>(wParam));
+        break;
+    case UM_LOOKUP_START:
+        app.StartLookup();
+        break;
+    case UM_LOOKUP_TEXT:
+        TakeLookupText(reinterpret_cast<const char*>(wParam), reinterpret_cast<HWND>(lParam));
+        break;
+    case UM_APPEND_LOG:
+        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

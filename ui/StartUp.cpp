@@ -1,0 +1,47 @@
+#include "ui/StartUp.h"
+
+#include "app/AppContext.h"
+#include "res/resource.h"
+#include "ui/StartPosition.h"
+
+void OpenMainWindow(HINSTANCE instance) {
+    app.instance = instance;
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_CLASSDC;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // The menu colour: the value is a system colour index plus one.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
+    windowClass.lpszClassName = mainWindowClass;
+    RegisterClassExA(&windowClass);
+
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const POINT start = StartPosition(desktop);
+
+    app.mainWindow = CreateWindowExA(0, mainWindowClass, mainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
+                                     80, GetDesktopWindow(), nullptr, instance, nullptr);
+    ShowWindow(app.mainWindow, SW_SHOW);
+
+    InitCommonControls();
+    OleInitialize(nullptr);
+    // Registers the "RichEdit" class; kept loaded for the program's life.
+    LoadLibraryA("Riched32.dll");
+
+    app.CreateControls();
+    MoveWindow(app.mainWindow, start.x, start.y, 600, 400, TRUE);
+}
+
+void RunMessageLoop() {
+    MSG message;
+    // 0 is the quit message; -1, a failed call, must not spin for ever.
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
