@@ -12,6 +12,7 @@ const ResourceEntry entries[] = {
     {RT_MENU, IDR_MAINMENU, &mainMenuTemplate},
     {RT_DIALOG, IDD_INFO, &infoDialogTemplate},
     {RT_DIALOG, IDD_SENDFILE, &sendFileDialogTemplate},
+    {RT_DIALOG, IDD_LOOKUP, &lookupDialogTemplate},
 };
 }  // namespace
 

@@ -7,3 +7,4 @@ extern const MenuTemplate mainMenuTemplate;
 extern const IconGroupTemplate mainIconTemplate;
 extern const DialogTemplate infoDialogTemplate;
 extern const DialogTemplate sendFileDialogTemplate;
+extern const DialogTemplate lookupDialogTemplate;

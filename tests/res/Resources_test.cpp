@@ -45,7 +45,7 @@ TEST(Resources, IconImagesLoadAtTheirSizesAndDepths) {
 
 TEST(Resources, MenuAndDialogsAreListed) {
     EXPECT_NE(Find(RT_MENU, IDR_MAINMENU), nullptr);
-    for (const WORD dialog : {IDD_INFO, IDD_SENDFILE}) EXPECT_NE(Find(RT_DIALOG, dialog), nullptr) << dialog;
+    for (const WORD dialog : {IDD_INFO, IDD_SENDFILE, IDD_LOOKUP}) EXPECT_NE(Find(RT_DIALOG, dialog), nullptr) << dialog;
 }
 
 }  // namespace
