@@ -1,0 +1,42 @@
+#include "net/AttemptTarget.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "net/PortText.h"
+
+namespace {
+
+constexpr int kHostTextSize = 350;
+constexpr std::size_t kHostNameMax = 200;
+
+}  // namespace
+
+TargetStatus PrepareAttempt(AppContext& context, AttemptTarget* target) {
+    context.Disconnect();
+
+    char portText[kPortTextMax + 1] = {};
+    GetWindowTextA(context.portEdit, portText, sizeof portText);
+    if (!ParsePortText(portText, &target->port)) return TargetStatus::NoPort;
+
+    char hostText[kHostTextSize] = {};
+    GetWindowTextA(context.hostEdit, hostText, sizeof hostText);
+
+    const hostent* host = gethostbyname(hostText);
+    if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr) {
+        return TargetStatus::NotResolved;
+    }
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(host->h_addr_list[0]);
+    std::snprintf(target->dottedAddress, sizeof target->dottedAddress, "%u.%u.%u.%u", bytes[0], bytes[1],
+                  bytes[2], bytes[3]);
+    target->hostName[0] = '\0';
+    if (host->h_name != nullptr) std::strncat(target->hostName, host->h_name, kHostNameMax);
+
+    std::memset(&target->address, 0, sizeof target->address);
+    target->address.sin_family = AF_INET;
+    target->address.sin_port = htons(static_cast<u_short>(target->port));
+    target->address.sin_addr.s_addr = inet_addr(target->dottedAddress);
+    return TargetStatus::Ready;
+}

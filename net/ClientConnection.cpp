@@ -1,0 +1,64 @@
+// Connecting to the server named in the server and port fields.
+#include <cstdio>
+
+#include "app/AppContext.h"
+#include "net/AttemptTarget.h"
+#include "net/ConnectionTexts.h"
+
+AttemptResult AppContext::ConnectAsClient() {
+    AttemptTarget target;
+    switch (PrepareAttempt(*this, &target)) {
+    case TargetStatus::NotResolved:
+        return ResolveFailed;
+    case TargetStatus::NoPort:
+        // Without a port there is nothing to connect to; it ends as a
+        // failed connect does.
+        SetWindowTextA(statusGroup, kConnectFailedCaption);
+        return Done;
+    case TargetStatus::Ready:
+        break;
+    }
+
+    // The blocking connect runs on a copy, without the lock: a Disconnect
+    // closing the socket meanwhile makes it fail.
+    SOCKET socketToConnect;
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        socketToConnect = dataSocket;
+    }
+    if (connect(socketToConnect, reinterpret_cast<const sockaddr*>(&target.address), sizeof target.address) ==
+        SOCKET_ERROR) {
+        SetWindowTextA(statusGroup, kConnectFailedCaption);
+        return Done;
+    }
+
+    active = 1;
+    serverMode = 0;
+    EnableConnectionControls(TRUE);
+    SetWindowTextA(statusGroup, "Status : Verbindung aufgebaut");
+    SetWindowTextA(receivedLabel, kReceivedZeroText);
+    SetWindowTextA(sentLabel, kSentZeroText);
+    SetWindowTextA(connectButton, "Trennen");
+
+    char text[600];
+    std::snprintf(text, sizeof text, "Servername : %s (%s)", target.hostName, target.dottedAddress);
+    SetWindowTextA(serverNameLabel, text);
+    std::snprintf(text, sizeof text, kPortInfoFormat, target.port);
+    SetWindowTextA(portInfoLabel, text);
+
+    sentBytes = 0;
+    receivedBytes = 0;
+    StartStreamFile(target.hostName);
+    SetFocus(inputEdit);
+
+    char path[260];
+    CopyStreamPath(*this, path);
+    std::snprintf(text, sizeof text, "Mit %s:%i verbunden. (Stream: %s)", target.hostName, target.port, path);
+    AppendLog(text, Notice);
+
+    // Return in the server field may have disconnected on the window thread
+    // while the window was being set up; finish in the idle state it asked
+    // for rather than showing a connection that is gone.
+    if (!active) Disconnect();
+    return Done;
+}

@@ -1,0 +1,90 @@
+// The own server: listens on the address and port of the fields and serves
+// one client at a time.
+#include <cstdio>
+
+#include "app/AppContext.h"
+#include "net/AttemptTarget.h"
+#include "net/ConnectionTexts.h"
+#include "net/ServerListening.h"
+
+bool ListenOnServerAddress(AppContext& context) {
+    const auto* address = reinterpret_cast<const sockaddr*>(&context.serverAddress);
+    const bool bound = bind(context.listenSocket, address, sizeof context.serverAddress) != SOCKET_ERROR;
+    const bool listening = listen(context.listenSocket, 10) != SOCKET_ERROR;
+    if (bound && listening) return true;
+    closesocket(context.listenSocket);
+    context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+    return false;
+}
+
+AttemptResult AppContext::StartServer() {
+    AttemptTarget target;
+    switch (PrepareAttempt(*this, &target)) {
+    case TargetStatus::NotResolved:
+        return ResolveFailed;
+    case TargetStatus::NoPort:
+        SetWindowTextA(statusGroup, kServerFailedCaption);
+        return Done;
+    case TargetStatus::Ready:
+        break;
+    }
+
+    bool listening;
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        serverAddress = target.address;
+        listening = ListenOnServerAddress(*this);
+    }
+    if (!listening) {
+        SetWindowTextA(statusGroup, kServerFailedCaption);
+        return Done;
+    }
+
+    SetWindowTextA(statusGroup, "Status : Server l\xe4" "uft");
+    active = 1;
+    peerAccepted = 0;
+    serverMode = 1;
+    EnableConnectionControls(TRUE);
+    SetWindowTextA(receivedLabel, kReceivedZeroText);
+    SetWindowTextA(sentLabel, kSentZeroText);
+    SetWindowTextA(connectButton, "Trennen");
+
+    char text[600];
+    std::snprintf(text, sizeof text, "Eigener Server auf %s (%s)", target.hostName, target.dottedAddress);
+    SetWindowTextA(serverNameLabel, text);
+    std::snprintf(text, sizeof text, kPortInfoFormat, target.port);
+    SetWindowTextA(portInfoLabel, text);
+
+    sentBytes = 0;
+    receivedBytes = 0;
+    StartStreamFile(target.hostName);
+    SetFocus(inputEdit);
+
+    char path[260];
+    CopyStreamPath(*this, path);
+    std::snprintf(text, sizeof text, "Server auf Port %i l\xe4" "uft. (Stream: %s)", target.port, path);
+    AppendLog(text, Notice);
+
+    // As for a client connection: a Disconnect that overtook the set-up wins.
+    if (!active) Disconnect();
+    return Done;
+}
+
+void AppContext::AcceptStep() {
+    std::lock_guard<std::mutex> lock(connectionLock);
+    FD_ZERO(&dataReadSet);
+    FD_SET(listenSocket, &dataReadSet);
+    select(0, &dataReadSet, nullptr, nullptr, &pollTimeout);
+    if (!FD_ISSET(listenSocket, &dataReadSet)) return;
+
+    const SOCKET accepted = accept(listenSocket, nullptr, nullptr);
+    // A client that could not be taken leaves the server waiting for the
+    // next one, with its sockets as they were.
+    if (accepted == INVALID_SOCKET) return;
+    closesocket(dataSocket);
+    dataSocket = accepted;
+    // One client at a time: nothing listens while it is connected.
+    closesocket(listenSocket);
+    listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+    peerAccepted = 1;
+}

@@ -1,0 +1,100 @@
+// Taking what arrives on the connection, and the end of a connection.
+#include <cstdio>
+#include <cstring>
+
+#include "app/AppContext.h"
+#include "net/ConnectionTexts.h"
+#include "net/ServerListening.h"
+
+namespace {
+
+// At most this much is taken per receive; the block keeps room behind it for
+// a terminating zero byte.
+constexpr int kReceiveMax = 10000;
+constexpr int kReceiveBlockSize = 10005;
+
+// The client of the own server has left: listen for the next one.
+void ServeNextClient(AppContext& context) {
+    context.AppendLog(" ", Plain);
+    context.AppendLog("Verbindung zum Client beendet (Client gegangen)", Notice);
+    context.peerAccepted = 0;
+
+    bool listening;
+    {
+        std::lock_guard<std::mutex> lock(context.connectionLock);
+        // A Disconnect on the window thread since the receive has already
+        // reset everything; listening again would undo it.
+        if (!context.active) return;
+        closesocket(context.dataSocket);
+        closesocket(context.listenSocket);
+        context.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
+        context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+        listening = ListenOnServerAddress(context);
+        // The server stops: its controls stay as they are until the next
+        // attempt or disconnect.
+        if (!listening) context.active = 0;
+    }
+    if (!listening) {
+        SetWindowTextA(context.statusGroup, kServerFailedCaption);
+        return;
+    }
+
+    context.RenewStreamFile();
+    char path[260];
+    CopyStreamPath(context, path);
+    char text[300];
+    std::snprintf(text, sizeof text, "Neue Streamdatei: %s", path);
+    context.AppendLog(text, Notice);
+    context.AppendLog(" ", Plain);
+}
+
+}  // namespace
+
+void AppContext::ReceiveStep() {
+    char block[kReceiveBlockSize];
+    int received;
+    int error = 0;
+    bool servingClient;
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        FD_ZERO(&dataReadSet);
+        FD_SET(dataSocket, &dataReadSet);
+        select(0, &dataReadSet, nullptr, nullptr, &pollTimeout);
+        if (!FD_ISSET(dataSocket, &dataReadSet)) return;
+        std::memset(block, 0, sizeof block);
+        // The poll said the socket is readable, so this does not wait.
+        received = recv(dataSocket, block, kReceiveMax, 0);
+        if (received == SOCKET_ERROR) error = WSAGetLastError();
+        servingClient = serverMode != 0;
+    }
+
+    if (received == SOCKET_ERROR) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Fehler beim empfangen : %d", error);
+        AppendLog(text, Notice);
+        Disconnect();
+        return;
+    }
+
+    if (received > 0) {
+        AppendStream(block, received);
+        // The log shows the data as a text, up to its first zero byte.
+        block[received] = '\0';
+        AppendLog(block, Received);
+        const std::int32_t total = receivedBytes.fetch_add(received) + received;
+        char text[64];
+        std::snprintf(text, sizeof text, "empfangene Bytes : %i", total);
+        SetWindowTextA(receivedLabel, text);
+        return;
+    }
+
+    if (servingClient) {
+        ServeNextClient(*this);
+        return;
+    }
+
+    AppendLog(" ", Plain);
+    AppendLog("Verbindung vom Server getrennt", Notice);
+    AppendLog(" ", Plain);
+    Disconnect();
+}

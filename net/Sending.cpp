@@ -1,0 +1,56 @@
+// Sending the input editor's text, followed by CR LF.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/AppContext.h"
+
+namespace {
+
+// Room behind the text for CR LF and the terminating zero byte, with spare.
+constexpr int kSendSpare = 10;
+
+}  // namespace
+
+void AppContext::SendInput() {
+    const int length = GetWindowTextLengthA(inputEdit);
+    const int size = (length > 0 ? length : 0) + kSendSpare;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]());
+    if (!buffer) {
+        // The text stays in the editor, so nothing typed is lost.
+        AppendLog("! Fehler beim Senden", Sent);
+        return;
+    }
+    const int read = GetWindowTextA(inputEdit, buffer.get(), size);
+    // CR LF goes directly behind the text read; the text may have changed
+    // since its length was asked for, so it is measured again and capped to
+    // leave room for CR LF and the zero byte.
+    int end = static_cast<int>(std::strlen(buffer.get()));
+    if (read >= 0 && read < end) end = read;
+    if (end > size - 3) end = size - 3;
+    buffer[end] = '\r';
+    buffer[end + 1] = '\n';
+    buffer[end + 2] = '\0';
+
+    // The blocking send runs on a copy, without the lock: a Disconnect
+    // closing the socket meanwhile makes it fail.
+    SOCKET socketToSend;
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        socketToSend = dataSocket;
+    }
+    const int sent = send(socketToSend, buffer.get(), end + 2, 0);
+
+    if (sent == SOCKET_ERROR) {
+        // The text stays in the editor, so it can be sent again.
+        AppendLog("! Fehler beim Senden", Sent);
+        return;
+    }
+    AppendLog(buffer.get(), Sent);
+    const std::int32_t total = sentBytes.fetch_add(sent) + sent;
+    char text[64];
+    std::snprintf(text, sizeof text, "gesendete Bytes  :  %i", total);
+    SetWindowTextA(sentLabel, text);
+    SetWindowTextA(inputEdit, "");
+}
