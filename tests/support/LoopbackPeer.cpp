@@ -1,0 +1,194 @@
+#include "tests/support/LoopbackPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+sockaddr_in LoopbackAddress(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = ::htons(port);
+    address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+int RemainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitReadable(int fd, int timeoutMs) {
+    pollfd entry{fd, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&entry, 1, timeoutMs);
+    } while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
+}  // namespace
+
+std::uint16_t FreeLoopbackPort() {
+    PeerListener probe;
+    return probe.port();
+}
+
+PeerConnection::~PeerConnection() {
+    if (sender_.joinable()) sender_.join();
+    Close();
+}
+
+PeerConnection::PeerConnection(PeerConnection&& other) noexcept { *this = std::move(other); }
+
+PeerConnection& PeerConnection::operator=(PeerConnection&& other) noexcept {
+    if (this != &other) {
+        if (sender_.joinable()) sender_.join();
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        if (other.sender_.joinable()) other.sender_.join();
+        senderOk_ = other.senderOk_;
+    }
+    return *this;
+}
+
+PeerConnection PeerConnection::ConnectTo(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return PeerConnection();
+    const sockaddr_in address = LoopbackAddress(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return PeerConnection();
+    }
+    return PeerConnection(fd);
+}
+
+bool PeerConnection::SendAll(const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t sent = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+void PeerConnection::SendAllInBackground(std::string data) {
+    if (sender_.joinable()) sender_.join();
+    senderOk_ = false;
+    sender_ = std::thread([this, data = std::move(data)] { senderOk_ = SendAll(data); });
+}
+
+bool PeerConnection::JoinSender() {
+    if (sender_.joinable()) sender_.join();
+    return senderOk_;
+}
+
+std::string PeerConnection::ReadExactly(std::size_t count, int timeoutMs) {
+    std::string data;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[65536];
+    while (data.size() < count && WaitReadable(fd_, RemainingMs(deadline))) {
+        const std::size_t want = std::min(sizeof buffer, count - data.size());
+        const ssize_t got = ::recv(fd_, buffer, want, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+    return data;
+}
+
+std::string PeerConnection::ReadAvailable(int quietMs, int timeoutMs) {
+    std::string data;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[65536];
+    while (RemainingMs(deadline) > 0 && WaitReadable(fd_, std::min(quietMs, RemainingMs(deadline)))) {
+        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+    return data;
+}
+
+bool PeerConnection::WaitClosedByOther(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[65536];
+    while (WaitReadable(fd_, RemainingMs(deadline))) {
+        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return true;
+    }
+    return false;
+}
+
+void PeerConnection::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void PeerConnection::Reset() {
+    if (fd_ < 0) return;
+    linger abortive{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    Close();
+}
+
+void PeerConnection::ShrinkReceiveBuffer() {
+    const int size = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+PeerListener::PeerListener(std::uint16_t port, bool reuse) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return;
+    if (reuse) {
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    }
+    sockaddr_in address = LoopbackAddress(port);
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0) {
+        Close();
+        return;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ::ntohs(address.sin_port);
+}
+
+PeerListener::~PeerListener() { Close(); }
+
+PeerConnection PeerListener::Accept(int timeoutMs) {
+    if (fd_ < 0 || !WaitReadable(fd_, timeoutMs)) return PeerConnection();
+    return PeerConnection(::accept(fd_, nullptr, nullptr));
+}
+
+bool PeerListener::HasPending(int timeoutMs) { return fd_ >= 0 && WaitReadable(fd_, timeoutMs); }
+
+void PeerListener::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool LoopbackPortListening(std::uint16_t port) { return PeerConnection::ConnectTo(port).valid(); }
+
+std::string PatternBytes(std::size_t count, unsigned seed) {
+    std::string data(count, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        data[i] = static_cast<char>(state >> 24);
+    }
+    return data;
+}

@@ -1,0 +1,87 @@
+// The other end of a connection for tests: plain POSIX sockets on 127.0.0.1,
+// as a server the program connects to or as a client of its own server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+// A free TCP port on 127.0.0.1 at the moment of the call.
+std::uint16_t FreeLoopbackPort();
+
+// One TCP connection of the peer.
+class PeerConnection {
+public:
+    PeerConnection() = default;
+    explicit PeerConnection(int fd) : fd_(fd) {}
+    ~PeerConnection();
+    PeerConnection(PeerConnection&& other) noexcept;
+    PeerConnection& operator=(PeerConnection&& other) noexcept;
+    PeerConnection(const PeerConnection&) = delete;
+    PeerConnection& operator=(const PeerConnection&) = delete;
+
+    // Connects to 127.0.0.1:port; invalid() when refused.
+    static PeerConnection ConnectTo(std::uint16_t port);
+
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Sends all of data; false on failure.
+    bool SendAll(const std::string& data);
+    // Sends data on a thread of its own, for more than the socket buffers
+    // hold; JoinSender waits for it and tells whether all went out.
+    void SendAllInBackground(std::string data);
+    bool JoinSender();
+
+    // Reads until exactly count bytes have come or timeoutMs has passed.
+    std::string ReadExactly(std::size_t count, int timeoutMs = 5000);
+    // Reads what arrives within quietMs of silence (at most timeoutMs).
+    std::string ReadAvailable(int quietMs = 100, int timeoutMs = 5000);
+    // True when the other side closed or reset the connection within
+    // timeoutMs (data still pending is read and dropped).
+    bool WaitClosedByOther(int timeoutMs = 5000);
+
+    // Orderly close: the other side reads 0 bytes.
+    void Close();
+    // Abortive close (SO_LINGER 0): the other side sees a reset.
+    void Reset();
+    // A small receive buffer, so that the other side's sends soon block
+    // while nobody reads. Call before connecting (on a listener: before
+    // accepting) for the smallest window.
+    void ShrinkReceiveBuffer();
+
+private:
+    int fd_ = -1;
+    std::thread sender_;
+    bool senderOk_ = false;
+};
+
+// A listening socket on 127.0.0.1.
+class PeerListener {
+public:
+    // Listens on port, or on a free port when port is 0. With reuse set, it
+    // binds also while connections on the port still exist.
+    explicit PeerListener(std::uint16_t port = 0, bool reuse = false);
+    ~PeerListener();
+    PeerListener(const PeerListener&) = delete;
+    PeerListener& operator=(const PeerListener&) = delete;
+
+    bool listening() const { return fd_ >= 0; }
+    std::uint16_t port() const { return port_; }
+    // Waits up to timeoutMs for a connection; invalid() when none came.
+    PeerConnection Accept(int timeoutMs = 5000);
+    // True when a connection is waiting to be accepted within timeoutMs.
+    bool HasPending(int timeoutMs);
+    void Close();
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// True when something listens on 127.0.0.1:port (tries to connect).
+bool LoopbackPortListening(std::uint16_t port);
+
+// Bytes that are easy to check: a repeating pattern with every byte value,
+// NUL included.
+std::string PatternBytes(std::size_t count, unsigned seed = 1);
