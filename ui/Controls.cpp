@@ -52,7 +52,7 @@ void AppContext::CreateControls() {
          H - 244},
         {&AppContext::closeButton, "Button", "Schliessen", childStyle, IDM_EXIT, false, 0, W - 120, H - 78, 118, 76},
         {&AppContext::sendButton, "Button", "Senden", childStyle, IDC_SEND, false, 0, W - 120, 52, 110, 20},
-        {&AppContext::streamButton, "Button", "Streamdatei \xF6" "ffnen", childStyle, IDC_OPEN_STREAM, false, 0,
+        {&AppContext::streamButton, "Button", "Streamdatei öffnen", childStyle, IDC_OPEN_STREAM, false, 0,
          W - 120, 75, 110, 20},
         {&AppContext::serverButton, "Button", "eigenen Server erstellen", childStyle, IDC_OWN_SERVER, false, 0,
          W - 210, 25, 200, 20},
