@@ -1,0 +1,142 @@
+// Sending a file over the connection, one chunk per tick.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "app/AppContext.h"
+
+namespace {
+
+constexpr std::int64_t kChunkSize = 10000;
+// Five spare zero bytes behind a full chunk keep it a text for the log.
+constexpr std::size_t kChunkBlockSize = 10005;
+constexpr std::size_t kPathSize = sizeof app.fileSendPath;
+
+// The send that a chunk belongs to, as it was when the chunk began.
+struct SendSnapshot {
+    char path[kPathSize];
+    std::int32_t offset;
+};
+
+// True while the send of the snapshot is still the one queued: neither
+// ended by Disconnect nor replaced by a new path. Call under toolLock.
+bool StillQueued(const SendSnapshot& snapshot, std::int32_t expectedOffset) {
+    return app.fileSendActive.load() && app.fileSendOffset.load() == expectedOffset &&
+           std::strcmp(app.fileSendPath, snapshot.path) == 0;
+}
+
+void EndSend(const SendSnapshot& snapshot, std::int32_t expectedOffset) {
+    std::lock_guard<std::mutex> lock(app.toolLock);
+    if (StillQueued(snapshot, expectedOffset)) app.fileSendActive = 0;
+}
+
+void RefuseFile(const SendSnapshot& snapshot) {
+    MessageBoxA(nullptr, "Fehler beim Lesen der Datei", nullptr, MB_OK);
+    EndSend(snapshot, snapshot.offset);
+}
+
+// What one chunk of the file holds.
+enum class ChunkRead { Chunk, LastChunk, Unreadable, PastEnd };
+
+// Measures the file and reads the chunk at offset into block. The size is
+// measured before the read, so that the chunk holds only bytes the file has.
+ChunkRead ReadChunk(std::FILE* file, std::int32_t offset, char* block, int* length) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return ChunkRead::Unreadable;
+    const long size = std::ftell(file);
+    // Sizes and offsets are 32-bit: larger files are refused, not cut.
+    if (size < 0 || size > INT32_MAX) return ChunkRead::Unreadable;
+    const std::int64_t remaining = static_cast<std::int64_t>(size) - offset;
+    if (remaining < 0) return ChunkRead::PastEnd;
+    const std::size_t wanted = static_cast<std::size_t>(std::min(remaining, kChunkSize));
+    if (std::fseek(file, offset, SEEK_SET) != 0) return ChunkRead::Unreadable;
+    const std::size_t got = std::fread(block, 1, wanted, file);
+    if (got < wanted && std::ferror(file)) return ChunkRead::Unreadable;
+    // Nothing to read still has to be readable: a directory opens, but
+    // cannot be read.
+    if (wanted == 0 && std::fgetc(file) == EOF && std::ferror(file)) return ChunkRead::Unreadable;
+    *length = static_cast<int>(got);
+    // A short read means the file shrank since it was measured: what was
+    // read is its end.
+    return remaining <= kChunkSize || got < wanted ? ChunkRead::LastChunk : ChunkRead::Chunk;
+}
+
+// Takes the chunk over for sending: moves the offset on, and clears the flag
+// for the last chunk, before anything is sent, so that a path queued while
+// the chunk goes out keeps its own offset. False when the send was ended or
+// replaced meanwhile.
+bool ClaimChunk(const SendSnapshot& snapshot, bool last, std::int32_t* nextOffset) {
+    std::lock_guard<std::mutex> lock(app.toolLock);
+    if (!StillQueued(snapshot, snapshot.offset)) return false;
+    *nextOffset = static_cast<std::int32_t>(std::min<std::int64_t>(snapshot.offset + kChunkSize, INT32_MAX));
+    app.fileSendOffset = *nextOffset;
+    if (last) app.fileSendActive = 0;
+    return true;
+}
+
+void ReportSent(const char* block, int sent) {
+    app.AppendLog(block, Plain);
+    // The counter wraps as the atomic addition does.
+    const std::int32_t total =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(app.sentBytes.fetch_add(sent)) + static_cast<std::uint32_t>(sent));
+    char label[64];
+    std::snprintf(label, sizeof label, "gesendete Bytes  :  %i", static_cast<int>(total));
+    SetWindowTextA(app.sentLabel, label);
+}
+
+}  // namespace
+
+void AppContext::QueueFileSend(const char* path) {
+    std::lock_guard<std::mutex> lock(toolLock);
+    if (fileSendActive.load()) return;
+    std::memset(fileSendPath, 0, sizeof fileSendPath);
+    if (path != nullptr) std::strncpy(fileSendPath, path, sizeof fileSendPath - 1);
+    fileSendOffset = 0;
+    // Last, so that a tick that sees the flag finds path and offset in place.
+    fileSendActive = 1;
+}
+
+void AppContext::SendFileChunk() {
+    if (!active.load() || !fileSendActive.load()) return;
+    SendSnapshot current;
+    {
+        std::lock_guard<std::mutex> lock(toolLock);
+        if (!fileSendActive.load()) return;
+        std::memcpy(current.path, fileSendPath, sizeof current.path);
+        current.offset = fileSendOffset.load();
+    }
+    std::FILE* file = std::fopen(current.path, "rb");
+    if (file == nullptr) {
+        RefuseFile(current);
+        return;
+    }
+    char block[kChunkBlockSize] = {};
+    int length = 0;
+    const ChunkRead read = ReadChunk(file, current.offset, block, &length);
+    std::fclose(file);
+    if (read == ChunkRead::Unreadable) {
+        RefuseFile(current);
+        return;
+    }
+    if (read == ChunkRead::PastEnd) {
+        // The file has become shorter than what was already sent: it is over.
+        EndSend(current, current.offset);
+        return;
+    }
+    std::int32_t nextOffset = 0;
+    if (!ClaimChunk(current, read == ChunkRead::LastChunk, &nextOffset)) return;
+    SOCKET data;
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        data = dataSocket;
+    }
+    const int sent = send(data, block, length, 0);
+    if (sent == SOCKET_ERROR) {
+        AppendLog("Fehler beim Senden", Notice);
+        EndSend(current, nextOffset);
+        return;
+    }
+    ReportSent(block, sent);
+}

@@ -1,0 +1,68 @@
+// The modeless dialog "Internet IP-Adresse": starts the lookup, shows its
+// progress and result, and hands an address to the main window.
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "res/resource.h"
+
+namespace {
+
+// Texts handed on with "als Server": at most 29 characters and the NUL.
+constexpr int kServerTextSize = 30;
+
+// Around the middle of the screen; then the dialog makes itself the one
+// that receives the lookup's texts.
+void PlaceAndRegister(HWND dialog) {
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int x = static_cast<int>(desktop.right * 0.5) - 150;
+    const int y = static_cast<int>(desktop.bottom * 0.5) - 80;
+    SetWindowPos(dialog, HWND_NOTOPMOST, x, y, 10, 10, SWP_NOSIZE);
+    ShowWindow(dialog, SW_SHOW);
+    static const char registerOnly[] = "-1";
+    SendMessageA(GetParent(dialog), UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(registerOnly),
+                 reinterpret_cast<LPARAM>(dialog));
+}
+
+void UseAsServer(HWND dialog) {
+    char text[kServerTextSize] = {};
+    GetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text, kServerTextSize);
+    SendMessageA(GetParent(dialog), UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(text),
+                 reinterpret_cast<LPARAM>(dialog));
+}
+
+}  // namespace
+
+INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceAndRegister(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            EndDialog(dialog, 0);
+            break;
+        case IDC_LOOKUP_START:
+            SendMessageA(GetParent(dialog), UM_LOOKUP_START, 0, 0);
+            break;
+        case IDC_LOOKUP_USE:
+            UseAsServer(dialog);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case UM_LOOKUP_TEXT: {
+        const char* text = reinterpret_cast<const char*>(wParam);
+        SetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text != nullptr ? text : "");
+        return 0;
+    }
+    case WM_DESTROY:
+    case WM_CLOSE:
+    case WM_QUIT:
+        EndDialog(dialog, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,71 @@
+// The modeless dialog "Datei senden": picks a path and hands it to the main
+// window; the sending itself belongs to the worker.
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kPathSize = 260;
+
+// At the left edge of the screen, a little above its middle.
+void PlaceSendFileDialog(HWND dialog) {
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int y = static_cast<int>(desktop.bottom * 0.5) - 80;
+    SetWindowPos(dialog, HWND_NOTOPMOST, 0, y, 10, 10, SWP_NOSIZE);
+    ShowWindow(dialog, SW_SHOW);
+}
+
+void ChooseFile(HWND dialog) {
+    char path[kPathSize] = {};
+    OPENFILENAMEA request{};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    request.hwndOwner = dialog;
+    request.lpstrFilter = "Alle Dateien\0*.*\0\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = kPathSize;
+    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP;
+    request.lpstrDefExt = "";
+    if (GetOpenFileNameA(&request) == TRUE) SetDlgItemTextA(dialog, IDC_FILE_PATH, path);
+}
+
+// The path is not checked here: the worker reports what it cannot read.
+void HandPathOver(HWND dialog) {
+    char path[kPathSize] = {};
+    GetDlgItemTextA(dialog, IDC_FILE_PATH, path, kPathSize);
+    SendMessageA(GetParent(dialog), UM_SEND_FILE, reinterpret_cast<WPARAM>(path), 0);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceSendFileDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            EndDialog(dialog, 0);
+            break;
+        case IDC_BROWSE:
+            ChooseFile(dialog);
+            break;
+        case IDC_SEND_FILE:
+            HandPathOver(dialog);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_DESTROY:
+    case WM_CLOSE:
+    case WM_QUIT:
+        EndDialog(dialog, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}
