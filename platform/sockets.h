@@ -30,6 +30,22 @@ using SOCKET = std::uintptr_t;
 #define IPPROTO_TCP 6
 #define INADDR_ANY 0x00000000u
 #define INADDR_NONE 0xffffffffu
+#define INADDR_LOOPBACK 0x7f000001u
+#define SOMAXCONN 0x7fffffff
+
+#define MSG_PEEK 0x2
+
+#define SOL_SOCKET 0xffff
+#define SO_KEEPALIVE 0x0008
+#define SO_LINGER 0x0080
+#define SO_SNDBUF 0x1001
+#define SO_RCVBUF 0x1002
+#define TCP_NODELAY 0x0001
+
+struct linger {
+    u_short l_onoff;
+    u_short l_linger;
+};
 
 #define FD_SETSIZE 64
 
@@ -106,6 +122,7 @@ using LPWSADATA = WSADATA*;
 #define WSAEPROTOTYPE 10041
 #define WSAENOPROTOOPT 10042
 #define WSAEPROTONOSUPPORT 10043
+#define WSAESOCKTNOSUPPORT 10044
 #define WSAEOPNOTSUPP 10045
 #define WSAEAFNOSUPPORT 10047
 #define WSAEADDRINUSE 10048
@@ -121,9 +138,13 @@ using LPWSADATA = WSADATA*;
 #define WSAESHUTDOWN 10058
 #define WSAETIMEDOUT 10060
 #define WSAECONNREFUSED 10061
+#define WSAEHOSTDOWN 10064
 #define WSAEHOSTUNREACH 10065
+#define WSAVERNOTSUPPORTED 10092
 #define WSANOTINITIALISED 10093
 #define WSAHOST_NOT_FOUND 11001
+#define WSATRY_AGAIN 11002
+#define WSANO_RECOVERY 11003
 #define WSANO_DATA 11004
 
 int WSAStartup(std::uint16_t versionRequested, LPWSADATA data);
@@ -139,6 +160,10 @@ SOCKET accept(SOCKET s, struct sockaddr* address, int* length);
 int connect(SOCKET s, const struct sockaddr* address, int length);
 int send(SOCKET s, const char* buffer, int length, int flags);
 int recv(SOCKET s, char* buffer, int length, int flags);
+int getsockname(SOCKET s, struct sockaddr* address, int* length);
+int getpeername(SOCKET s, struct sockaddr* address, int* length);
+// Options: SO_LINGER, SO_SNDBUF, SO_RCVBUF, SO_KEEPALIVE and TCP_NODELAY.
+int setsockopt(SOCKET s, int level, int option, const char* value, int length);
 int select(int ignored, fd_set* readSet, fd_set* writeSet, fd_set* errorSet, const timeval* timeout);
 
 // The membership test behind FD_ISSET; the platform's name begins with a

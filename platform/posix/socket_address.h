@@ -1,0 +1,13 @@
+// Reading and writing the callers' IPv4 socket addresses.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sockets.h"
+
+// Address and port (network order) of a caller's sockaddr_in; false with the
+// thread's error set (WSAEFAULT, WSAEAFNOSUPPORT) when it is none.
+bool ReadInetAddress(const sockaddr* address, int length, std::uint32_t* ip, std::uint16_t* port);
+// Fills a caller's sockaddr_in and its length; false with WSAEFAULT when it
+// does not fit.
+bool WriteInetAddress(sockaddr* address, int* length, std::uint32_t ip, std::uint16_t port);

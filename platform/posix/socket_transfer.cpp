@@ -1,0 +1,71 @@
+// send and recv on a connected socket: blocking for the caller, and a
+// closesocket from another thread ends them at once.
+#include <cerrno>
+#include <mutex>
+
+#include "platform/posix/posix_net.h"
+#include "platform/posix/socket_table.h"
+
+namespace {
+
+// Checks shared by send and recv; 0 when the call may go ahead.
+int RefusalOf(const SocketEntry& entry, const char* buffer, int length) {
+    if (length < 0 || (buffer == nullptr && length > 0)) return WSAEFAULT;
+    if (entry.state.load() != SocketState::kConnected) return WSAENOTCONN;
+    return entry.lostError.load();
+}
+
+// The Windows Sockets code of a failed transfer; a lost connection stays
+// lost for every later call.
+int Failure(SocketEntry& entry, int negatedErrno) {
+    int error = WsaErrorFromErrno(-negatedErrno);
+    if (IsConnectionLost(error)) entry.lostError.store(error);
+    return error;
+}
+
+// Waits until the socket is ready as wanted: 0, or a Windows Sockets code.
+int Wait(const SocketEntry& entry, int wanted) {
+    int ready = posix_net::WaitUntilReady(entry.descriptor, wanted, entry.wakeEvent);
+    if (ready < 0) return WsaErrorFromErrno(-ready);
+    return (ready & posix_net::kWoken) ? WSAEINTR : 0;
+}
+
+}  // namespace
+
+int send(SOCKET s, const char* buffer, int length, int flags) {
+    SocketRef entry = AcquireSocket(s);
+    if (entry == nullptr) return SOCKET_ERROR;
+    if (flags != 0) return FailWith(WSAEOPNOTSUPP);
+    if (int refusal = RefusalOf(*entry, buffer, length)) return FailWith(refusal);
+    std::lock_guard<std::mutex> lock(entry->sendMutex);
+    // Partial writes are continued until the whole buffer is out: the caller
+    // never sees a short count.
+    int sent = 0;
+    while (sent < length) {
+        if (entry->Closing()) return FailWith(WSAEINTR);
+        long result = posix_net::SendSome(entry->descriptor, buffer + sent, static_cast<std::size_t>(length - sent));
+        if (result >= 0) {
+            sent += static_cast<int>(result);
+        } else if (result == -EAGAIN) {
+            if (int error = Wait(*entry, posix_net::kWritable)) return FailWith(error);
+        } else {
+            return FailWith(Failure(*entry, static_cast<int>(result)));
+        }
+    }
+    return sent;
+}
+
+int recv(SOCKET s, char* buffer, int length, int flags) {
+    SocketRef entry = AcquireSocket(s);
+    if (entry == nullptr) return SOCKET_ERROR;
+    if (flags != 0 && flags != MSG_PEEK) return FailWith(WSAEOPNOTSUPP);
+    if (int refusal = RefusalOf(*entry, buffer, length)) return FailWith(refusal);
+    for (;;) {
+        if (entry->Closing()) return FailWith(WSAEINTR);
+        long result = posix_net::ReceiveSome(entry->descriptor, buffer, static_cast<std::size_t>(length),
+                                             flags == MSG_PEEK);
+        if (result >= 0) return static_cast<int>(result);
+        if (result != -EAGAIN) return FailWith(Failure(*entry, static_cast<int>(result)));
+        if (int error = Wait(*entry, posix_net::kReadable)) return FailWith(error);
+    }
+}
