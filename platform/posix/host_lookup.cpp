@@ -50,6 +50,8 @@ hostent* Publish(const char* name, const std::uint32_t* addresses, std::size_t c
 
 // Names that no name server can know: empty labels ("a..b"), labels over 63
 // characters, more than 253 characters. They fail here, without a query.
+// (glibc refuses empty labels before it asks too, but sends a name with a
+// blank in it to the name server: such a name is not a way to fail locally.)
 bool IsWellFormedName(const char* name) {
     std::size_t length = std::strlen(name);
     if (length > 0 && name[length - 1] == '.') --length;  // the root's dot
