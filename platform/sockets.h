@@ -152,6 +152,9 @@ int WSACleanup();
 int WSAGetLastError();
 void WSASetLastError(int error);
 
+// Sockets are blocking. A closesocket from another thread ends a send, recv,
+// connect, accept or waiting select in the same socket, which then fails
+// with WSAEINTR.
 SOCKET socket(int family, int type, int protocol);
 int closesocket(SOCKET s);
 int bind(SOCKET s, const struct sockaddr* address, int length);
@@ -164,6 +167,9 @@ int getsockname(SOCKET s, struct sockaddr* address, int* length);
 int getpeername(SOCKET s, struct sockaddr* address, int* length);
 // Options: SO_LINGER, SO_SNDBUF, SO_RCVBUF, SO_KEEPALIVE and TCP_NODELAY.
 int setsockopt(SOCKET s, int level, int option, const char* value, int length);
+// Leaves in each set only its ready sockets and returns how many there are;
+// a socket that is neither connected nor listening is never readable. A
+// failed select empties the sets.
 int select(int ignored, fd_set* readSet, fd_set* writeSet, fd_set* errorSet, const timeval* timeout);
 
 // The membership test behind FD_ISSET; the platform's name begins with a

@@ -52,15 +52,18 @@ bool ReadPart(const char*& text, std::uint64_t* value) {
 }  // namespace
 
 // The forms a.b.c.d, a.b.c (c fills 16 bits), a.b (b fills 24 bits) and a
-// (32 bits); anything else, trailing text included, is INADDR_NONE.
+// (32 bits). The text ends at a blank, as on the platform, where " " gives
+// 0; anything else that is not such a form is INADDR_NONE, the empty text
+// included.
 u_long inet_addr(const char* text) {
-    if (text == nullptr) return INADDR_NONE;
+    if (text == nullptr || text[0] == '\0') return INADDR_NONE;
+    if (text[0] == ' ') return 0;
     std::uint64_t parts[4];
     int count = 0;
     for (;;) {
         if (count == 4 || !ReadPart(text, &parts[count])) return INADDR_NONE;
         ++count;
-        if (*text == '\0') break;
+        if (*text == '\0' || *text == ' ') break;
         if (*text != '.') return INADDR_NONE;
         ++text;
     }

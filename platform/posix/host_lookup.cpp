@@ -68,6 +68,22 @@ bool IsWellFormedName(const char* name) {
     return label > 0;
 }
 
+// Digits and dots only (with a digit), or a colon: meant as an address,
+// which the platform refuses with WSANO_DATA when it is no IPv4 address it
+// takes, without asking a name server.
+bool LooksLikeAnAddress(const char* name) {
+    if (std::strchr(name, ':') != nullptr) return true;
+    bool digit = false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            digit = true;
+        } else if (*c != '.') {
+            return false;
+        }
+    }
+    return digit;
+}
+
 int ErrorOf(posix_net::ResolveStatus status) {
     switch (status) {
         case posix_net::ResolveStatus::kResolved: return 0;
@@ -101,6 +117,7 @@ struct hostent* gethostbyname(const char* name) {
     // A dotted address stands for itself, with no query.
     std::uint32_t address = static_cast<std::uint32_t>(inet_addr(query));
     if (address != INADDR_NONE) return Publish(query, &address, 1);
+    if (LooksLikeAnAddress(query)) return Fail(WSANO_DATA);
     if (!IsWellFormedName(query)) return Fail(WSAHOST_NOT_FOUND);
 
     char canonical[kNameSize];

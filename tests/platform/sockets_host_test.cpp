@@ -96,6 +96,16 @@ TEST_F(HostLookup, AnEmptyNameResolvesTheMachinesOwnName) {
     EXPECT_EQ(asked[0], own);
 }
 
+TEST_F(HostLookup, AddressesThatAreNoIPv4AddressFailWithNoDataWithoutAQuery) {
+    SetHostResolverForTesting(KnowsOneName);
+    for (const char* text : {"192.168.1.300", "1.2.3.4.5", "1.2.3.", "::1", "fe80::1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(gethostbyname(text), nullptr);
+        EXPECT_EQ(WSAGetLastError(), WSANO_DATA);
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(HostLookup, NamesNoServerCouldKnowFailWithoutReachingTheResolver) {
     SetHostResolverForTesting(KnowsOneName);
     const std::string longLabel(64, 'a');
@@ -137,8 +147,10 @@ TEST(InetAddr, TakesThePlatformsFormsAndNothingElse) {
         {"127.1", 0x7f000001u},      {"1.2.3", 0x01020003u},      {"1.16777215", 0x01ffffffu},
         {"0x7f.0.0.1", 0x7f000001u}, {"010.0.0.1", 0x08000001u},  {"3232235777", 0xc0a80101u},
         {"", INADDR_NONE},           {"1.2.3.4.5", INADDR_NONE},  {"256.1.1.1", INADDR_NONE},
-        {"1.2.3.256", INADDR_NONE},  {"1.16777216", INADDR_NONE}, {"1.2.3.4 ", INADDR_NONE},
-        {" 1.2.3.4", INADDR_NONE},   {"1..2.3", INADDR_NONE},     {"1.2.3.", INADDR_NONE},
+        {"1.2.3.256", INADDR_NONE},  {"1.16777216", INADDR_NONE}, {"1..2.3", INADDR_NONE},
+        {"1.2.3.", INADDR_NONE},     {"1.2.3.4x", INADDR_NONE},
+        // A blank ends the text; " " gives 0 on the platform.
+        {"1.2.3.4 ", 0x01020304u},   {"1.2.3.4 x", 0x01020304u},  {" ", 0}, {"1.2. 3.4", INADDR_NONE},
         {"08.1.1.1", INADDR_NONE},   {"0x", INADDR_NONE},         {"host", INADDR_NONE},
         {"4294967296", INADDR_NONE},
     };
