@@ -1,0 +1,122 @@
+// Icon and cursor handles. An icon from the module is built from the images
+// of its icon group; the system's icons and cursors are valid handles without
+// images (Qt draws its own). Handles are shared and live until the process
+// ends, as loaded icons do on the platform.
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <mutex>
+#include <vector>
+
+#include "platform/qt/resources_internal.h"
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+// Handles are numbers above the range of integer resource names, so no
+// pointer of the process is ever taken for one.
+constexpr UINT_PTR firstHandle = 0x20000;
+
+struct IconEntry {
+    const void* source;  // the group template, or a system resource name
+    QIcon icon;
+};
+
+struct IconTable {
+    std::mutex lock;
+    std::vector<IconEntry> entries;
+};
+
+// Never destroyed: handles stay valid until the very end of the process.
+IconTable& Table() {
+    static auto* table = new IconTable;
+    return *table;
+}
+
+HICON HandleFor(std::size_t index) {
+    return reinterpret_cast<HICON>(firstHandle + index);
+}
+
+// The handle made for a source, null when none was made yet.
+HICON FindHandle(const void* source) {
+    IconTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        if (table.entries[i].source == source) return HandleFor(i);
+    }
+    return nullptr;
+}
+
+HICON AddHandle(const void* source, const QIcon& icon) {
+    IconTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entries.push_back({source, icon});
+    return HandleFor(table.entries.size() - 1);
+}
+
+// One shared handle per system source, as the platform shares its icons.
+HICON SharedSystemHandle(const void* source) {
+    IconTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        if (table.entries[i].source == source) return HandleFor(i);
+    }
+    table.entries.push_back({source, QIcon()});
+    return HandleFor(table.entries.size() - 1);
+}
+
+// System icons and cursors are known by their integer names.
+const void* SystemSource(LPCSTR name, UINT_PTR kind) {
+    return reinterpret_cast<const void*>((kind << 16) | static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
+}
+
+constexpr UINT_PTR systemIcon = 1;
+constexpr UINT_PTR systemCursor = 2;
+
+}  // namespace
+
+// Window thread only: pixmaps belong to it.
+HICON IconFromTemplate(const IconGroupTemplate& group) {
+    if (HICON made = FindHandle(&group)) return made;
+    QIcon icon;
+    for (int i = 0; i < group.imageCount; ++i) {
+        const IconImageTemplate& image = group.images[i];
+        if (image.image == nullptr) continue;
+        QPixmap pixmap(QString::fromUtf8(image.image));
+        if (pixmap.isNull()) continue;
+        if (image.width > 0 && image.height > 0 && pixmap.size() != QSize(image.width, image.height)) {
+            pixmap = pixmap.scaled(image.width, image.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        icon.addPixmap(pixmap);
+    }
+    if (icon.isNull()) return nullptr;
+    return AddHandle(&group, icon);
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    if (name == nullptr || !IS_INTRESOURCE(name)) return nullptr;
+    if (instance == nullptr) return SharedSystemHandle(SystemSource(name, systemIcon));
+    HICON handle = nullptr;
+    // Pixmaps belong to the window thread.
+    RunOnWindowThread([&] {
+        const auto* group =
+            static_cast<const IconGroupTemplate*>(FindModuleResource(instance, RT_GROUP_ICON, name));
+        if (group != nullptr) handle = IconFromTemplate(*group);
+    });
+    return handle;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    // The program has no cursors of its own.
+    if (instance != nullptr || name == nullptr || !IS_INTRESOURCE(name)) return nullptr;
+    return SharedSystemHandle(SystemSource(name, systemCursor));
+}
+
+QIcon IconOf(HICON icon) {
+    auto value = reinterpret_cast<UINT_PTR>(icon);
+    if (value < firstHandle) return QIcon();
+    IconTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    std::size_t index = value - firstHandle;
+    return index < table.entries.size() ? table.entries[index].icon : QIcon();
+}
