@@ -1,0 +1,101 @@
+// The dialog font and the conversion of dialog units to pixels.
+#include <QFontMetrics>
+#include <QString>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/qt/dialog_units.h"
+
+namespace {
+
+// The platform converts points to pixels at 96 pixels per inch.
+constexpr int pixelsPerInch = 96;
+
+struct FontSpec {
+    std::string typeface;
+    int pixelHeight;
+    int weight;
+    bool italic;
+    BYTE charSet;
+};
+
+// A dialog template without DS_SETFONT gets the platform's dialog font.
+FontSpec SpecOf(const DialogTemplate& dialog) {
+    bool own = (dialog.style & DS_SETFONT) && dialog.typeface != nullptr && *dialog.typeface != '\0';
+    int points = own && dialog.pointSize > 0 ? dialog.pointSize : 8;
+    return {own ? dialog.typeface : "MS Shell Dlg", (points * pixelsPerInch + 36) / 72,
+            own ? dialog.weight : FW_NORMAL, own && dialog.italic != 0, own ? dialog.charSet : BYTE(DEFAULT_CHARSET)};
+}
+
+// "MS Shell Dlg" is the platform's name for its sans-serif dialog face; its
+// closest match here is the Arial-metric Liberation Sans, not whatever sans
+// face fontconfig would pick.
+void SubstituteDialogFace() {
+    static const bool done = [] {
+        QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)done;
+}
+
+int MulDiv(int value, int numerator, int denominator) {
+    long long product = static_cast<long long>(value) * numerator;
+    long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+}  // namespace
+
+QFont DialogFont(const DialogTemplate& dialog) {
+    SubstituteDialogFace();
+    FontSpec spec = SpecOf(dialog);
+    QFont font(QString::fromUtf8(spec.typeface.c_str()));
+    font.setPixelSize(spec.pixelHeight);
+    font.setWeight(spec.weight > 0 ? QFont::Weight(spec.weight) : QFont::Normal);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+HFONT DialogFontHandle(const DialogTemplate& dialog) {
+    SubstituteDialogFace();
+    struct Made {
+        FontSpec spec;
+        HFONT font;
+    };
+    // One font object per distinct dialog font; dialogs and their controls
+    // share it for the life of the process, so none is deleted under a control.
+    static auto* made = new std::vector<Made>;
+    FontSpec spec = SpecOf(dialog);
+    for (const Made& entry : *made) {
+        if (entry.spec.typeface == spec.typeface && entry.spec.pixelHeight == spec.pixelHeight &&
+            entry.spec.weight == spec.weight && entry.spec.italic == spec.italic &&
+            entry.spec.charSet == spec.charSet) {
+            return entry.font;
+        }
+    }
+    // A negative height asks for that character height, as the template's
+    // point size means.
+    HFONT font = CreateFontA(-spec.pixelHeight, 0, 0, 0, spec.weight, spec.italic ? TRUE : FALSE, FALSE, FALSE,
+                             spec.charSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, spec.typeface.c_str());
+    if (font != nullptr) made->push_back({spec, font});
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    // The platform's measure: the width of the 52 letters, averaged and
+    // rounded, and the full character height.
+    QFontMetrics metrics(font);
+    int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
+    return MulDiv(units, base.width, 4);
+}
+
+int DialogUnitsToPixelsY(int units, DialogBaseUnits base) {
+    return MulDiv(units, base.height, 8);
+}

@@ -1,0 +1,258 @@
+// MessageBoxA over QMessageBox. On the window thread the box is modal to its
+// owner, with a nested loop that keeps serving; from another thread it is
+// shown on the window thread without modality and the caller waits for the
+// answer while the program stays usable. Boxes are never Qt-modal and never
+// Qt children of their owner, whose disabling would disable them too.
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/qt/modal_loop.h"
+#include "platform/qt/qt_texts.h"
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+constexpr UINT buttonsMask = 0x0000000F;
+constexpr UINT iconMask = 0x000000F0;
+constexpr UINT abortRetryIgnore = 2;
+constexpr UINT yesNoCancel = 3;
+constexpr UINT retryCancel = 5;
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    const char* text;
+    int result;
+};
+
+struct ButtonSet {
+    UINT flags;
+    ButtonSpec buttons[3];
+    int count;
+    bool escapes;  // whether Escape and the close box answer (with the last button)
+};
+
+// The platform's button sets with their German texts and results; the first
+// button is the default one.
+const ButtonSet buttonSets[] = {
+    {MB_OK, {{QMessageBox::Ok, "OK", IDOK}}, 1, true},
+    {MB_OKCANCEL, {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}}, 2, true},
+    {abortRetryIgnore,
+     {{QMessageBox::Abort, "&Abbrechen", IDABORT},
+      {QMessageBox::Retry, "&Wiederholen", IDRETRY},
+      {QMessageBox::Ignore, "&Ignorieren", IDIGNORE}},
+     3,
+     false},
+    {yesNoCancel,
+     {{QMessageBox::Yes, "&Ja", IDYES}, {QMessageBox::No, "&Nein", IDNO}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}},
+     3,
+     true},
+    {MB_YESNO, {{QMessageBox::Yes, "&Ja", IDYES}, {QMessageBox::No, "&Nein", IDNO}}, 2, false},
+    {retryCancel, {{QMessageBox::Retry, "&Wiederholen", IDRETRY}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}}, 2, true},
+};
+
+const ButtonSet& ButtonSetFor(UINT type) {
+    for (const ButtonSet& set : buttonSets) {
+        if (set.flags == (type & buttonsMask)) return set;
+    }
+    return buttonSets[0];
+}
+
+QMessageBox::Icon IconFor(UINT type) {
+    switch (type & iconMask) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Keeps Escape and the close box from answering a box that, on the platform,
+// has no way to be dismissed without one of its buttons.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+using Answer = std::function<void(int)>;
+
+struct OpenBox {
+    std::uint64_t id;
+    QPointer<QMessageBox> box;
+    Answer answered;
+};
+
+// The boxes on screen; window thread only.
+std::list<OpenBox>& OpenBoxes() {
+    static auto* boxes = new std::list<OpenBox>;
+    return *boxes;
+}
+
+// Takes a box off the screen and tells its caller the answer, once.
+void Finish(std::list<OpenBox>::iterator entry, int answer) {
+    OpenBox open = std::move(*entry);
+    OpenBoxes().erase(entry);
+    if (open.box) {
+        QObject::disconnect(open.box, nullptr, nullptr, nullptr);
+        open.box->hide();
+        open.box->deleteLater();
+    }
+    open.answered(answer);
+}
+
+void FinishBox(std::uint64_t id, int answer) {
+    for (auto entry = OpenBoxes().begin(); entry != OpenBoxes().end(); ++entry) {
+        if (entry->id == id) return Finish(entry, answer);
+    }
+}
+
+// When the window thread ends, every open box goes and its caller gets 0, as
+// from a call that failed.
+void CloseAllWhenWindowThreadEnds() {
+    static const bool registered = [] {
+        OnWindowThreadEnd([] {
+            while (!OpenBoxes().empty()) Finish(OpenBoxes().begin(), 0);
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+void PlaceOver(QMessageBox* box, HWND owner) {
+    QWidget* ownerWidget = WidgetOf(TopLevelWindow(owner));
+    if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
+    ownerWidget = ownerWidget->window();
+    box->adjustSize();
+    box->move(ownerWidget->frameGeometry().center() - box->rect().center());
+    // Kept above its owner by the window manager, without being its child.
+    box->winId();
+    if (box->windowHandle() != nullptr) box->windowHandle()->setTransientParent(ownerWidget->windowHandle());
+}
+
+// Shows a box; answered gets the result when a button ends it. Window thread.
+std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, UINT type, Answer answered) {
+    CloseAllWhenWindowThreadEnds();
+    UseGermanQtTexts();
+    auto* box = new QMessageBox;
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(caption);
+    box->setText(text);
+    box->setIcon(IconFor(type));
+    const ButtonSet& set = ButtonSetFor(type);
+    for (int i = 0; i < set.count; ++i) {
+        QAbstractButton* button = box->addButton(set.buttons[i].button);
+        button->setText(QString::fromUtf8(set.buttons[i].text));
+        if (i == 0) box->setDefaultButton(set.buttons[i].button);
+    }
+    if (set.escapes) {
+        box->setEscapeButton(box->button(set.buttons[set.count - 1].button));
+    } else {
+        box->installEventFilter(new NoEscape(box));
+    }
+    static std::uint64_t lastId = 0;
+    std::uint64_t id = ++lastId;
+    QObject::connect(box, &QMessageBox::finished, box, [box, &set, id] {
+        QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
+        int answer = 0;
+        for (int i = 0; i < set.count; ++i) {
+            if (set.buttons[i].button == clicked) answer = set.buttons[i].result;
+        }
+        FinishBox(id, answer);
+    });
+    OpenBoxes().push_back({id, box, std::move(answered)});
+    PlaceOver(box, owner);
+    box->show();
+    return id;
+}
+
+// The answer a waiting thread gets from the window thread.
+struct PendingAnswer {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::optional<int> answer;
+
+    void Set(int value) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            answer = value;
+        }
+        changed.notify_all();
+    }
+
+    int Wait() {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!answer) {
+            // Belt and braces: should the end of the window thread not reach
+            // the box, the caller still returns.
+            if (changed.wait_for(guard, std::chrono::milliseconds(100), [this] { return answer.has_value(); })) break;
+            if (WindowThreadEnded()) return 0;
+        }
+        return *answer;
+    }
+};
+
+int ModalBox(HWND owner, const QString& text, const QString& caption, UINT type) {
+    std::optional<int> answer;
+    OwnerDisabled disabled(TopLevelWindow(owner));
+    std::uint64_t id = ShowBox(owner, text, caption, type, [&answer](int value) {
+        answer = value;
+        WakeModalLoop();
+    });
+    RunModalLoop([&] { return answer.has_value(); });
+    // The loop can end first, when the window thread is over: the box goes too.
+    if (!answer) FinishBox(id, 0);
+    return answer.value_or(0);
+}
+
+int BoxForOtherThread(HWND owner, const QString& text, const QString& caption, UINT type) {
+    auto pending = std::make_shared<PendingAnswer>();
+    bool shown = RunOnWindowThread([&] {
+        auto disabled = std::make_shared<OwnerDisabled>(TopLevelWindow(owner));
+        ShowBox(owner, text, caption, type, [pending, disabled](int value) {
+            disabled->Release();
+            pending->Set(value);
+        });
+    });
+    return shown ? pending->Wait() : 0;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    // The platform's default caption when the caller gives none.
+    QString title = caption != nullptr ? QString::fromUtf8(caption) : QStringLiteral("Fehler");
+    QString body = text != nullptr ? QString::fromUtf8(text) : QString();
+    if (!IsWindowThread()) return BoxForOtherThread(owner, body, title, type);
+    if (QCoreApplication::instance() == nullptr || WindowThreadEnded()) return 0;
+    return ModalBox(owner, body, title, type);
+}

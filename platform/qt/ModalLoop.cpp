@@ -1,0 +1,53 @@
+// The nested loop of modal dialogs and boxes, and their disabled owners.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
+#include "platform/qt/modal_loop.h"
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+// How long one round of the loop may wait for something to happen before it
+// looks at its condition again.
+constexpr int sliceMs = 20;
+
+}  // namespace
+
+void RunModalLoop(const std::function<bool()>& done) {
+    while (!done() && !WindowThreadEnded()) ProcessPendingMessages(sliceMs);
+}
+
+void WakeModalLoop() {
+    if (QCoreApplication::instance() == nullptr) return;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
+        dispatcher->wakeUp();
+    }
+}
+
+HWND TopLevelWindow(HWND window) {
+    while (window != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) {
+        HWND parent = GetParent(window);
+        if (parent == nullptr) break;
+        window = parent;
+    }
+    return window;
+}
+
+OwnerDisabled::OwnerDisabled(HWND owner) {
+    if (owner != nullptr && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        owner_ = owner;
+    }
+}
+
+OwnerDisabled::~OwnerDisabled() {
+    Release();
+}
+
+void OwnerDisabled::Release() {
+    if (owner_ == nullptr) return;
+    HWND owner = owner_;
+    owner_ = nullptr;
+    // A stale handle fails quietly: the owner may be gone by now.
+    EnableWindow(owner, TRUE);
+}

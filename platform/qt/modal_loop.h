@@ -1,0 +1,32 @@
+// What modal dialogs, message boxes and the open-file dialog share: the
+// nested loop that keeps the window thread serving while they are open, and
+// the owner that is disabled meanwhile.
+#pragma once
+
+#include <functional>
+
+#include "platform/window_system.h"
+
+// Serves Qt events, calls handed over from other threads and the thread's
+// queued messages until done() holds or the window thread has ended. A
+// WM_QUIT stays queued for the main loop.
+void RunModalLoop(const std::function<bool()>& done);
+// Makes a waiting RunModalLoop look at its condition again.
+void WakeModalLoop();
+
+// The top-level window of window (itself when it is not a child); null for null.
+HWND TopLevelWindow(HWND window);
+
+// Disables a window for as long as a modal box or dialog is open, and
+// enables it again once, if it was enabled before.
+class OwnerDisabled {
+public:
+    explicit OwnerDisabled(HWND owner);
+    ~OwnerDisabled();
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+    void Release();
+
+private:
+    HWND owner_ = nullptr;
+};
