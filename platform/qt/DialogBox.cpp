@@ -1,16 +1,20 @@
-// Modal dialogs: the owner is disabled and a nested loop runs, serving the
-// worker's calls and dialog navigation, until EndDialog; then the dialog is
-// destroyed and EndDialog's value returned.
+// Modal dialogs: the owner is disabled while the dialog runs until
+// EndDialog; then the dialog is destroyed and EndDialog's value returned. On
+// the window thread a nested loop serves the worker's calls and dialog
+// navigation meanwhile; a call from another thread shows the dialog on the
+// window thread and waits, so no loop is nested inside a handed-over call.
+#include <QCoreApplication>
 #include <QWidget>
 #include <vector>
 
 #include "platform/qt/dialog_state.h"
+#include "platform/qt/pending_result.h"
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
 
-// Innermost last; window thread only.
+// Dialogs whose nested loop runs, innermost last; window thread only.
 std::vector<HWND>& RunningModalDialogs() {
     static auto* running = new std::vector<HWND>;
     return *running;
@@ -24,29 +28,70 @@ void InstallDialogKeys() {
     (void)installed;
 }
 
-INT_PTR RunModalDialog(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
+struct ModalRun {
+    HWND dialog = nullptr;
+    HWND owner = nullptr;
+    std::shared_ptr<DialogState> state;
+};
+
+// Creates the dialog, disables its owner and shows it; window thread.
+ModalRun StartModal(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
     InstallDialogKeys();
-    HWND topOwner = TopLevelWindow(owner);
-    HWND dialog = CreateDialogWindow(source, topOwner, procedure, param, true);
-    std::shared_ptr<DialogState> state = DialogStateOf(dialog);
-    if (state == nullptr) return -1;
-
+    ModalRun run;
+    run.owner = TopLevelWindow(owner);
+    run.dialog = CreateDialogWindow(source, run.owner, procedure, param, true);
+    run.state = DialogStateOf(run.dialog);
     // A dialog that EndDialog ended during WM_INITDIALOG is never shown.
-    if (!state->ended) {
-        state->disabledOwner = std::make_unique<OwnerDisabled>(topOwner);
-        ShowWindow(dialog, SW_SHOWNORMAL);
+    if (run.state != nullptr && !run.state->ended) {
+        run.state->disabledOwner = std::make_unique<OwnerDisabled>(run.owner);
+        ShowWindow(run.dialog, SW_SHOWNORMAL);
     }
-    RunningModalDialogs().push_back(dialog);
-    RunModalLoop([&] { return state->ended || state->destroyed; });
-    RunningModalDialogs().pop_back();
+    return run;
+}
 
-    state->disabledOwner.reset();
-    INT_PTR result = state->ended ? state->result : -1;
-    if (!state->destroyed) DestroyWindow(dialog);
-    if (QWidget* ownerWidget = WidgetOf(topOwner); ownerWidget != nullptr && ownerWidget->isVisible()) {
-        ownerWidget->activateWindow();
-    }
+bool Over(const ModalRun& run) {
+    return run.state->ended || run.state->destroyed;
+}
+
+// Gives the owner back, destroys the dialog and yields its value; window thread.
+INT_PTR FinishModal(const ModalRun& run) {
+    run.state->onEnd = nullptr;
+    run.state->disabledOwner.reset();
+    INT_PTR result = run.state->ended ? run.state->result : -1;
+    if (!run.state->destroyed) DestroyWindow(run.dialog);
+    if (QWidget* owner = WidgetOf(run.owner); owner != nullptr && owner->isVisible()) owner->activateWindow();
     return result;
+}
+
+INT_PTR RunOnThisThread(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
+    if (QCoreApplication::instance() == nullptr || WindowThreadEnded()) return -1;
+    ModalRun run = StartModal(source, owner, procedure, param);
+    if (run.state == nullptr) return -1;
+    RunningModalDialogs().push_back(run.dialog);
+    RunModalLoop([&] { return Over(run); });
+    RunningModalDialogs().pop_back();
+    return FinishModal(run);
+}
+
+INT_PTR RunForOtherThread(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
+    auto over = std::make_shared<PendingResult<bool>>();
+    ModalRun run;
+    RunOnWindowThread([&] {
+        run = StartModal(source, owner, procedure, param);
+        if (run.state == nullptr) return;
+        if (Over(run)) return over->Set(true);
+        run.state->onEnd = [over] { over->Set(true); };
+    });
+    if (run.state == nullptr) return -1;
+    over->Wait();
+    INT_PTR result = -1;
+    RunOnWindowThread([&] { result = FinishModal(run); });
+    return result;
+}
+
+INT_PTR RunModal(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
+    return IsWindowThread() ? RunOnThisThread(source, owner, procedure, param)
+                            : RunForOtherThread(source, owner, procedure, param);
 }
 
 }  // namespace
@@ -56,16 +101,10 @@ HWND ActiveModalDialog() {
 }
 
 INT_PTR DialogBoxFromTemplate(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
-    INT_PTR result = -1;
-    RunOnWindowThread([&] { result = RunModalDialog(source, owner, procedure, param); });
-    return result;
+    return RunModal(source, owner, procedure, param);
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param) {
-    INT_PTR result = -1;
-    RunOnWindowThread([&] {
-        const auto* source = static_cast<const DialogTemplate*>(FindModuleResource(instance, RT_DIALOG, templateName));
-        if (source != nullptr) result = RunModalDialog(*source, owner, procedure, param);
-    });
-    return result;
+    const auto* source = static_cast<const DialogTemplate*>(FindModuleResource(instance, RT_DIALOG, templateName));
+    return source != nullptr ? RunModal(*source, owner, procedure, param) : -1;
 }

@@ -56,9 +56,10 @@ LRESULT CALLBACK DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     if (message == WM_DESTROY) {
         auto found = Dialogs().find(dialog);
         if (found != Dialogs().end()) {
-            found->second->destroyed = true;
+            std::shared_ptr<DialogState> state = found->second;
             Dialogs().erase(found);
-            WakeModalLoop();
+            state->destroyed = true;
+            NotifyDialogEnd(*state);
         }
     }
     return result;
@@ -86,6 +87,11 @@ std::shared_ptr<DialogState> AddDialogState(HWND dialog, bool modal) {
     state->modal = modal;
     Dialogs()[dialog] = state;
     return state;
+}
+
+void NotifyDialogEnd(DialogState& state) {
+    WakeModalLoop();
+    if (state.onEnd) state.onEnd();
 }
 
 std::shared_ptr<DialogState> DialogStateOf(HWND dialog) {

@@ -127,7 +127,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
         // that is activated next.
         if (state->disabledOwner) state->disabledOwner->Release();
         ShowWindow(dialog, SW_HIDE);
-        WakeModalLoop();
+        NotifyDialogEnd(*state);
         ended = TRUE;
     });
     return ended;

@@ -4,24 +4,22 @@
 // answer while the program stays usable. Boxes are never Qt-modal and never
 // Qt children of their owner, whose disabling would disable them too.
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
-#include <chrono>
 #include <cstdint>
-#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/pending_result.h"
 #include "platform/qt/qt_texts.h"
 #include "platform/qt/window_internal.h"
 
@@ -195,32 +193,6 @@ std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, U
     return id;
 }
 
-// The answer a waiting thread gets from the window thread.
-struct PendingAnswer {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::optional<int> answer;
-
-    void Set(int value) {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            answer = value;
-        }
-        changed.notify_all();
-    }
-
-    int Wait() {
-        std::unique_lock<std::mutex> guard(lock);
-        while (!answer) {
-            // Belt and braces: should the end of the window thread not reach
-            // the box, the caller still returns.
-            if (changed.wait_for(guard, std::chrono::milliseconds(100), [this] { return answer.has_value(); })) break;
-            if (WindowThreadEnded()) return 0;
-        }
-        return *answer;
-    }
-};
-
 int ModalBox(HWND owner, const QString& text, const QString& caption, UINT type) {
     std::optional<int> answer;
     OwnerDisabled disabled(TopLevelWindow(owner));
@@ -235,7 +207,7 @@ int ModalBox(HWND owner, const QString& text, const QString& caption, UINT type)
 }
 
 int BoxForOtherThread(HWND owner, const QString& text, const QString& caption, UINT type) {
-    auto pending = std::make_shared<PendingAnswer>();
+    auto pending = std::make_shared<PendingResult<int>>();
     bool shown = RunOnWindowThread([&] {
         auto disabled = std::make_shared<OwnerDisabled>(TopLevelWindow(owner));
         ShowBox(owner, text, caption, type, [pending, disabled](int value) {
@@ -243,7 +215,7 @@ int BoxForOtherThread(HWND owner, const QString& text, const QString& caption, U
             pending->Set(value);
         });
     });
-    return shown ? pending->Wait() : 0;
+    return shown ? pending->Wait().value_or(0) : 0;
 }
 
 }  // namespace

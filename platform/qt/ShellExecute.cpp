@@ -38,7 +38,10 @@ bool StartDetached(const QString& program, const QStringList& arguments, const Q
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(directory);
+    // Like a program started from the desktop: no terminal of ours.
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
 }
 

@@ -1,6 +1,7 @@
 // What the dialog manager keeps for each dialog it created.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,12 @@ struct DialogState {
     std::unique_ptr<OwnerDisabled> disabledOwner;
     // The template's controls in template order, which is the tab order.
     std::vector<HWND> controls;
+    // Told when the dialog ends or is destroyed (a thread waiting for it).
+    std::function<void()> onEnd;
 };
+
+// Marks the dialog ended or destroyed and tells whoever waits for it.
+void NotifyDialogEnd(DialogState& state);
 
 // The state of a dialog of the manager; null for any other window and for a
 // dialog that has been destroyed. Window thread only.
