@@ -15,7 +15,7 @@ void RunModalLoop(const std::function<bool()>& done);
 void WakeModalLoop();
 
 // The top-level window of window (itself when it is not a child); null for null.
-HWND TopLevelWindow(HWND window);
+HWND TopLevelOwner(HWND window);
 
 // Disables a window for as long as a modal box or dialog is open, and
 // enables it again once, if it was enabled before.

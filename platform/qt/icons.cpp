@@ -1,6 +1,6 @@
-// Icon and cursor handles. An icon from the module is built from the images
-// of its icon group; the system's icons and cursors are valid handles without
-// images (Qt draws its own). Handles are shared and live until the process
+// Icon handles. An icon from the module is built from the images of its icon
+// group; the system's icons are valid handles without images (Qt draws its
+// own). Handles are shared and live until the process
 // ends, as loaded icons do on the platform.
 #include <QIcon>
 #include <QPixmap>
@@ -65,13 +65,10 @@ HICON SharedSystemHandle(const void* source) {
     return HandleFor(table.entries.size() - 1);
 }
 
-// System icons and cursors are known by their integer names.
-const void* SystemSource(LPCSTR name, UINT_PTR kind) {
-    return reinterpret_cast<const void*>((kind << 16) | static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
+// System icons are known by their integer names.
+const void* SystemSource(LPCSTR name) {
+    return reinterpret_cast<const void*>((UINT_PTR{1} << 16) | static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
 }
-
-constexpr UINT_PTR systemIcon = 1;
-constexpr UINT_PTR systemCursor = 2;
 
 }  // namespace
 
@@ -95,7 +92,7 @@ HICON IconFromTemplate(const IconGroupTemplate& group) {
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (name == nullptr || !IS_INTRESOURCE(name)) return nullptr;
-    if (instance == nullptr) return SharedSystemHandle(SystemSource(name, systemIcon));
+    if (instance == nullptr) return SharedSystemHandle(SystemSource(name));
     HICON handle = nullptr;
     // Pixmaps belong to the window thread.
     RunOnWindowThread([&] {
@@ -104,12 +101,6 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         if (group != nullptr) handle = IconFromTemplate(*group);
     });
     return handle;
-}
-
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    // The program has no cursors of its own.
-    if (instance != nullptr || name == nullptr || !IS_INTRESOURCE(name)) return nullptr;
-    return SharedSystemHandle(SystemSource(name, systemCursor));
 }
 
 QIcon IconOf(HICON icon) {

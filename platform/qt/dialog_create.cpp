@@ -103,7 +103,7 @@ HWND CreateDialogWindow(const DialogTemplate& source, HWND owner, DLGPROC proced
 
 HWND CreateDialogFromTemplate(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
     HWND dialog = nullptr;
-    RunOnWindowThread([&] { dialog = CreateDialogWindow(source, TopLevelWindow(owner), procedure, param, false); });
+    RunOnWindowThread([&] { dialog = CreateDialogWindow(source, TopLevelOwner(owner), procedure, param, false); });
     return dialog;
 }
 
@@ -111,7 +111,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     HWND dialog = nullptr;
     RunOnWindowThread([&] {
         const auto* source = static_cast<const DialogTemplate*>(FindModuleResource(instance, RT_DIALOG, templateName));
-        if (source != nullptr) dialog = CreateDialogWindow(*source, TopLevelWindow(owner), procedure, param, false);
+        if (source != nullptr) dialog = CreateDialogWindow(*source, TopLevelOwner(owner), procedure, param, false);
     });
     return dialog;
 }

@@ -117,7 +117,7 @@ void Configure(OpenDialog& dialog, const OpenRequest& request) {
 }
 
 void PlaceOver(OpenDialog& dialog, HWND owner) {
-    QWidget* ownerWidget = WidgetOf(TopLevelWindow(owner));
+    QWidget* ownerWidget = WidgetOf(TopLevelOwner(owner));
     if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
     ownerWidget = ownerWidget->window();
     dialog.adjustSize();
@@ -145,7 +145,8 @@ void Finish(std::uint64_t id, Choice choice) {
         OpenDialogEntry done = std::move(*entry);
         OpenDialogs().erase(entry);
         done.owner->Release();
-        if (done.dialog) {
+        // While Qt's application object goes, its widgets are not touched.
+        if (done.dialog && !QCoreApplication::closingDown()) {
             QObject::disconnect(done.dialog, nullptr, nullptr, nullptr);
             done.dialog->hide();
             done.dialog->deleteLater();
@@ -179,7 +180,7 @@ std::uint64_t ShowOpenDialog(const OpenRequest& request, std::function<void(Choi
         QStringList files = dialog->selectedFiles();
         Finish(id, result == QDialog::Accepted && !files.isEmpty() ? Choice(files.first()) : std::nullopt);
     });
-    OpenDialogs().push_back({id, dialog, std::make_shared<OwnerDisabled>(TopLevelWindow(request.owner)),
+    OpenDialogs().push_back({id, dialog, std::make_shared<OwnerDisabled>(TopLevelOwner(request.owner)),
                              std::move(chosen)});
     dialog->show();
     return id;

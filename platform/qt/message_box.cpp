@@ -120,7 +120,8 @@ std::list<OpenBox>& OpenBoxes() {
 void Finish(std::list<OpenBox>::iterator entry, int answer) {
     OpenBox open = std::move(*entry);
     OpenBoxes().erase(entry);
-    if (open.box) {
+    // While Qt's application object goes, its widgets are not touched.
+    if (open.box && !QCoreApplication::closingDown()) {
         QObject::disconnect(open.box, nullptr, nullptr, nullptr);
         open.box->hide();
         open.box->deleteLater();
@@ -147,7 +148,7 @@ void CloseAllWhenWindowThreadEnds() {
 }
 
 void PlaceOver(QMessageBox* box, HWND owner) {
-    QWidget* ownerWidget = WidgetOf(TopLevelWindow(owner));
+    QWidget* ownerWidget = WidgetOf(TopLevelOwner(owner));
     if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
     ownerWidget = ownerWidget->window();
     box->adjustSize();
@@ -195,7 +196,7 @@ std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, U
 
 int ModalBox(HWND owner, const QString& text, const QString& caption, UINT type) {
     std::optional<int> answer;
-    OwnerDisabled disabled(TopLevelWindow(owner));
+    OwnerDisabled disabled(TopLevelOwner(owner));
     std::uint64_t id = ShowBox(owner, text, caption, type, [&answer](int value) {
         answer = value;
         WakeModalLoop();
@@ -209,7 +210,7 @@ int ModalBox(HWND owner, const QString& text, const QString& caption, UINT type)
 int BoxForOtherThread(HWND owner, const QString& text, const QString& caption, UINT type) {
     auto pending = std::make_shared<PendingResult<int>>();
     bool shown = RunOnWindowThread([&] {
-        auto disabled = std::make_shared<OwnerDisabled>(TopLevelWindow(owner));
+        auto disabled = std::make_shared<OwnerDisabled>(TopLevelOwner(owner));
         ShowBox(owner, text, caption, type, [pending, disabled](int value) {
             disabled->Release();
             pending->Set(value);

@@ -38,7 +38,7 @@ struct ModalRun {
 ModalRun StartModal(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
     InstallDialogKeys();
     ModalRun run;
-    run.owner = TopLevelWindow(owner);
+    run.owner = TopLevelOwner(owner);
     run.dialog = CreateDialogWindow(source, run.owner, procedure, param, true);
     run.state = DialogStateOf(run.dialog);
     // A dialog that EndDialog ended during WM_INITDIALOG is never shown.

@@ -24,7 +24,7 @@ void WakeModalLoop() {
     }
 }
 
-HWND TopLevelWindow(HWND window) {
+HWND TopLevelOwner(HWND window) {
     while (window != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) {
         HWND parent = GetParent(window);
         if (parent == nullptr) break;
