@@ -95,6 +95,22 @@ struct WNDCLASSEXA {
     HICON hIconSm;
 };
 
+// What WM_CREATE's lParam points to.
+struct CREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 // Rich edit.
 struct CHARRANGE {
     LONG cpMin;
@@ -145,6 +161,7 @@ struct OPENFILENAMEA {
 #define IS_INTRESOURCE(p) ((reinterpret_cast<UINT_PTR>(p) >> 16) == 0)
 #define LOWORD(l) (static_cast<WORD>(static_cast<UINT_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<UINT_PTR>(l) >> 16) & 0xffff))
+#define MAKELPARAM(l, h) (static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(l)) | (static_cast<DWORD>(static_cast<WORD>(h)) << 16)))
 #define MAKEWPARAM(l, h) (static_cast<WPARAM>((static_cast<DWORD>(static_cast<WORD>(l))) | (static_cast<DWORD>(static_cast<WORD>(h)) << 16)))
 #define RGB(r, g, b) (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define GetRValue(c) (static_cast<BYTE>(c))
@@ -185,6 +202,10 @@ struct OPENFILENAMEA {
 #define WM_SIZING 0x0214
 #define WM_USER 0x0400
 
+// Button messages and notifications.
+#define BM_CLICK 0x00F5
+#define BN_CLICKED 0
+
 // Edit and rich-edit messages.
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
@@ -200,6 +221,7 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 
 #define SCF_DEFAULT 0x0000
 #define SCF_SELECTION 0x0001
+#define SCF_ALL 0x0004
 #define CFM_BOLD 0x00000001
 #define CFM_ITALIC 0x00000002
 #define CFM_UNDERLINE 0x00000004
@@ -209,8 +231,12 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define CFE_UNDERLINE 0x0004
 #define CFE_AUTOCOLOR 0x40000000
 
-#define SB_BOTTOM 7
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
 #define SB_TOP 6
+#define SB_BOTTOM 7
 
 // WM_SIZE types.
 #define SIZE_RESTORED 0
@@ -226,6 +252,9 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define WMSZ_BOTTOM 6
 #define WMSZ_BOTTOMLEFT 7
 #define WMSZ_BOTTOMRIGHT 8
+
+// CreateWindowExA: the system picks the position or the size.
+#define CW_USEDEFAULT (static_cast<int>(0x80000000))
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L
@@ -313,8 +342,13 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_HWNDPARENT (-8)
 #define DWLP_MSGRESULT 0
 #define DWLP_DLGPROC 8
+#define DWLP_USER 16
+// Extra window bytes a dialog's class needs for the slots above.
+#define DLGWINDOWEXTRA 30
 
 // Virtual keys.
 #define VK_BACK 0x08
@@ -506,6 +540,8 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The outer rectangle of a window with the given client rectangle.
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Text.
 int GetWindowTextLengthA(HWND window);

@@ -1,0 +1,182 @@
+// "RichEdit", the version-1 rich-edit control: a one-line field, or with
+// ES_MULTILINE an editor. Every position is a byte offset into the exact
+// bytes the control was given, CR LF counting as two.
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include "platform/qt/controls_common.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/key_input.h"
+#include "platform/qt/rich_edit_state.h"
+#include "platform/qt/window_classes.h"
+#include "platform/qt/window_thread.h"
+
+namespace {
+
+// What EM_LIMITTEXT 0 sets.
+constexpr std::size_t kMaximumLimit = 65536;
+
+Qt::ScrollBarPolicy ScrollPolicy(DWORD style, DWORD scrollBit) {
+    if (!(style & scrollBit)) return Qt::ScrollBarAlwaysOff;
+    return (style & ES_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+}
+
+// Characters come with WM_CHAR; these keys only type.
+bool IsTypingKey(WPARAM virtualKey) {
+    return virtualKey == VK_RETURN || virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_ESCAPE;
+}
+
+std::size_t Clamp(long long offset, std::size_t length) {
+    if (offset < 0) return length;
+    return std::min(static_cast<std::size_t>(offset), length);
+}
+
+void SelectRange(RichEditState& state, long long first, long long last) {
+    const std::size_t length = state.text.ByteLength();
+    if (first < 0) {
+        // No selection: the caret stays where the selection ended.
+        SetByteSelection(state, state.active, state.active);
+        return;
+    }
+    SetByteSelection(state, Clamp(first, length), Clamp(last, length));
+}
+
+void Scroll(QScrollBar* bar, WPARAM request) {
+    switch (LOWORD(request)) {
+        case SB_TOP: bar->setValue(bar->minimum()); break;
+        case SB_BOTTOM: bar->setValue(bar->maximum()); break;
+        case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        default: break;
+    }
+}
+
+bool ValidFormat(LPARAM format) {
+    return format && reinterpret_cast<const CHARFORMATA*>(format)->cbSize >= sizeof(CHARFORMATA);
+}
+
+}  // namespace
+
+void CreateRichEditControl(WindowObject& window, QWidget* parent) {
+    const DWORD style = window.style;
+    const bool multiLine = style & ES_MULTILINE;
+    auto* edit = new RichEditWidget(window.handle, !multiLine, parent);
+    auto* state = new RichEditState;
+    window.control.reset(state);
+    state->handle = window.handle;
+    state->widget = edit;
+    state->multiLine = multiLine;
+    state->readOnly = style & ES_READONLY;
+    state->baseFont = edit->font();
+
+    if (!(style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
+    if (multiLine) {
+        edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy(ScrollPolicy(style, WS_VSCROLL));
+        edit->setHorizontalScrollBarPolicy(ScrollPolicy(style, WS_HSCROLL));
+    }
+    QTextOption option = edit->document()->defaultTextOption();
+    option.setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    edit->document()->setDefaultTextOption(option);
+    if (state->readOnly) {
+        edit->setReadOnly(true);
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A log that only grows keeps no undo history.
+        edit->document()->setUndoRedoEnabled(false);
+    }
+    edit->setTabChangesFocus(false);
+
+    const HWND handle = window.handle;
+    QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [handle](int position, int removed, int added) {
+        if (!IsWindowThread() || !LayerAliveHere()) return;
+        if (RichEditState* s = ControlOf<RichEditState>(handle)) UserChangedDocument(*s, position, removed, added);
+    });
+    auto selectionMoved = [handle] {
+        if (!IsWindowThread() || !LayerAliveHere()) return;
+        if (RichEditState* s = ControlOf<RichEditState>(handle)) UserMovedSelection(*s);
+    };
+    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, selectionMoved);
+    QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit, selectionMoved);
+
+    window.widget = window.client = edit;
+    AssignBytes(*state, window.text);
+}
+
+LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    RichEditState* state = ControlOf<RichEditState>(handle);
+    if (!state || !state->widget) return DefWindowProcA(handle, message, wParam, lParam);
+    RichEditWidget* edit = state->widget;
+    switch (message) {
+        case WM_SETTEXT:
+            AssignBytes(*state, lParam ? reinterpret_cast<const char*>(lParam) : "");
+            return TRUE;
+        case WM_GETTEXT: return CopyTextOut(state->text.Bytes(), wParam, lParam);
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state->text.ByteLength());
+        case WM_SETFONT:
+            if (const std::optional<QFont> font = FontOf(reinterpret_cast<HFONT>(wParam))) {
+                state->baseFont = *font;
+                ApplyDefaultFont(*state);
+            }
+            return DefWindowProcA(handle, message, wParam, lParam);
+        case EM_LIMITTEXT:
+        case EM_EXLIMITTEXT: {
+            const auto limit = static_cast<std::size_t>(message == EM_LIMITTEXT ? wParam : static_cast<WPARAM>(lParam));
+            state->limit = limit ? limit : kMaximumLimit;
+            return 0;
+        }
+        case EM_GETLIMITTEXT: return static_cast<LRESULT>(state->limit);
+        case EM_SETSEL:
+            SelectRange(*state, static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        case EM_GETSEL: {
+            const auto from = static_cast<DWORD>(state->SelectionMin());
+            const auto to = static_cast<DWORD>(state->SelectionMax());
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
+            return (from > 0xFFFF || to > 0xFFFF) ? -1 : MAKELPARAM(from, to);
+        }
+        case EM_EXSETSEL: {
+            if (!lParam) return 0;
+            const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+            SelectRange(*state, range->cpMin, range->cpMax);
+            return static_cast<LRESULT>(state->SelectionMax());
+        }
+        case EM_EXGETSEL:
+            if (lParam) {
+                auto* range = reinterpret_cast<CHARRANGE*>(lParam);
+                range->cpMin = static_cast<LONG>(state->SelectionMin());
+                range->cpMax = static_cast<LONG>(state->SelectionMax());
+            }
+            return 0;
+        case EM_REPLACESEL:
+            ReplaceBytes(*state, state->SelectionMin(), state->SelectionMax(),
+                         lParam ? reinterpret_cast<const char*>(lParam) : "");
+            return 0;
+        case EM_SETCHARFORMAT:
+            if (!ValidFormat(lParam)) return 0;
+            SetCharFormat(*state, wParam, *reinterpret_cast<const CHARFORMATA*>(lParam));
+            return TRUE;
+        case EM_GETCHARFORMAT:
+            if (!ValidFormat(lParam)) return 0;
+            return static_cast<LRESULT>(GetCharFormat(*state, wParam, reinterpret_cast<CHARFORMATA*>(lParam)));
+        case WM_VSCROLL:
+            FlushSelection(*state);
+            Scroll(edit->verticalScrollBar(), wParam);
+            return 0;
+        case WM_HSCROLL:
+            FlushSelection(*state);
+            Scroll(edit->horizontalScrollBar(), wParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (!IsTypingKey(wParam)) {
+                FlushSelection(*state);
+                ReplayKey(edit, handle, message, wParam, lParam, false);
+            }
+            return 0;
+        case WM_CHAR: TypeCharacter(*state, static_cast<char32_t>(wParam)); return 0;
+        default: return DefWindowProcA(handle, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,40 @@
+// The widget of a top-level window: an optional menu bar directly above the
+// client area, in which the child windows are placed.
+#pragma once
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/window_system.h"
+
+class QMenuBar;
+
+class TopLevelWindow : public QWidget {
+public:
+    TopLevelWindow(HWND handle, Qt::WindowFlags flags);
+    QWidget* Client() const { return client_; }
+    void SetMenuBar(QMenuBar* menuBar);
+    bool HasMenuBar() const { return menuBar_ != nullptr; }
+    // The height the menu bar takes above the client area (0 without one).
+    int MenuBarHeight() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LayOut();
+
+    HWND handle_;
+    QWidget* client_;
+    QPointer<QMenuBar> menuBar_;
+};
+
+// Geometry bookkeeping of top-level windows (geometry.cpp).
+struct WindowObject;
+void ApplyOuterRect(WindowObject& window, const RECT& outer);
+void TopLevelGeometryChanged(HWND window);
+void TopLevelStateChanged(HWND window, Qt::WindowStates oldState);
