@@ -148,6 +148,11 @@ HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
         if (windowClass->icon) top->setWindowIcon(IconOf(windowClass->icon));
         ApplyOuterRect(*window, InitialOuter(x, y, width, height));
     }
+    // Focus moves only by the program's SetFocus or by a click: Qt would
+    // otherwise give it to the first control of a window that activates,
+    // where the platform leaves it to the window itself.
+    window->widget->setFocusPolicy(window->widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    if (!child) window->widget->setFocusPolicy(Qt::ClickFocus);
     TagWidget(window->widget, handle);
     TagWidget(window->client, handle);
     CaptureKeysOf(window->widget);

@@ -1,0 +1,213 @@
+// Calls from another thread are handed to the window thread and return with
+// its result, wherever the window thread waits; after the window thread's
+// end they return at once.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/qt/window_internal.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+constexpr char kClassName[] = "Kestrune.ThreadTest";
+constexpr UINT kRunNestedLoop = WM_USER + 1;
+
+LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunNestedLoop) {
+        // A loop of Qt's own, as a modal box runs one.
+        QEventLoop loop;
+        auto* flag = reinterpret_cast<std::atomic<bool>*>(wParam);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (flag->load()) loop.quit();
+        });
+        poll.start(2);
+        loop.exec();
+        return 1;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(3);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class WindowThreadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = kClassName;
+        RegisterClassExA(&windowClass);
+        main_ = CreateWindowExA(0, kClassName, "Haupt", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr, ModuleInstance(), nullptr);
+        edit_ = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100, 50, main_,
+                                nullptr, ModuleInstance(), nullptr);
+        ASSERT_NE(edit_, nullptr);
+    }
+
+    HWND main_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+struct WorkerCalls {
+    HWND main;
+    HWND edit;
+    DWORD workerThread = 0;
+    DWORD windowOwner = 0;
+    int length = -1;
+    char text[32] = {};
+    BOOL posted = FALSE;
+};
+
+DWORD WINAPI CallsIntoWindows(LPVOID parameter) {
+    auto* calls = static_cast<WorkerCalls*>(parameter);
+    calls->workerThread = GetCurrentThreadId();
+    calls->windowOwner = GetWindowThreadProcessId(calls->edit, nullptr);
+    SetWindowTextA(calls->edit, "vom Arbeiter\r\n");
+    calls->length = GetWindowTextLengthA(calls->edit);
+    GetWindowTextA(calls->edit, calls->text, sizeof calls->text);
+    EnableWindow(calls->edit, FALSE);
+    calls->posted = PostMessageA(calls->main, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+TEST_F(WindowThreadTest, WorkerCallsAreServedByTheMessageLoop) {
+    WorkerCalls calls{main_, edit_};
+    HANDLE thread = CreateThread(nullptr, 0, CallsIntoWindows, &calls, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    MSG message;
+    int taken = 0;
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        ++taken;
+    }
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_GE(taken, 1);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    EXPECT_NE(calls.workerThread, GetCurrentThreadId());
+    EXPECT_EQ(calls.windowOwner, GetCurrentThreadId());
+    EXPECT_EQ(calls.length, 14);
+    EXPECT_STREQ(calls.text, "vom Arbeiter\r\n");
+    EXPECT_TRUE(calls.posted);
+    EXPECT_FALSE(IsWindow(main_)) << "the posted WM_CLOSE destroyed the window";
+}
+
+struct NestedCalls {
+    HWND main;
+    HWND edit;
+    std::atomic<bool> loopRunning{false};
+    std::atomic<bool> done{false};
+    int length = -1;
+};
+
+DWORD WINAPI CallsDuringNestedLoop(LPVOID parameter) {
+    auto* calls = static_cast<NestedCalls*>(parameter);
+    while (!calls->loopRunning) Sleep(1);
+    SetWindowTextA(calls->edit, "innen");
+    calls->length = GetWindowTextLengthA(calls->edit);
+    calls->done = true;
+    return 0;
+}
+
+TEST_F(WindowThreadTest, WorkerCallsAreServedInsideANestedLoop) {
+    NestedCalls calls{main_, edit_};
+    HANDLE thread = CreateThread(nullptr, 0, CallsDuringNestedLoop, &calls, 0, nullptr);
+    calls.loopRunning = true;
+    // The procedure runs a loop of its own until the worker's calls are done.
+    EXPECT_EQ(SendMessageA(main_, kRunNestedLoop, reinterpret_cast<WPARAM>(&calls.done), 0), 1);
+    EXPECT_EQ(calls.length, 5);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+}
+
+TEST_F(WindowThreadTest, CallsOnTheWindowThreadRunDirectly) {
+    bool ran = false;
+    // No loop runs here: a hand-off to this very thread would never return.
+    EXPECT_TRUE(RunOnWindowThread([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(IsWindowThread());
+    EXPECT_TRUE(SetWindowTextA(edit_, "direkt"));
+    EXPECT_EQ(GetWindowTextLengthA(edit_), 6);
+}
+
+struct LateCalls {
+    HWND edit;
+    std::atomic<bool> started{false};
+    BOOL setText = TRUE;
+    int length = -1;
+    qint64 elapsedMs = -1;
+};
+
+DWORD WINAPI CallsAfterTheEnd(LPVOID parameter) {
+    auto* calls = static_cast<LateCalls*>(parameter);
+    calls->started = true;
+    QElapsedTimer timer;
+    timer.start();
+    // The first call waits in the queue until the window thread ends.
+    calls->setText = SetWindowTextA(calls->edit, "zu spaet");
+    calls->length = GetWindowTextLengthA(calls->edit);
+    calls->elapsedMs = timer.elapsed();
+    return 0;
+}
+
+TEST_F(WindowThreadTest, CallsAfterTheWindowThreadEndedReturnAtOnce) {
+    LateCalls calls{edit_};
+    bool callbackRan = false;
+    OnWindowThreadEnd([&] { callbackRan = true; });
+    HANDLE thread = CreateThread(nullptr, 0, CallsAfterTheEnd, &calls, 0, nullptr);
+    while (!calls.started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker now waits for the window thread
+    EndWindowThread();
+    EXPECT_TRUE(callbackRan);
+    EXPECT_TRUE(WindowThreadEnded());
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    EXPECT_FALSE(calls.setText);
+    EXPECT_EQ(calls.length, 0);
+    EXPECT_LT(calls.elapsedMs, 4000);
+    bool lateCallback = false;
+    OnWindowThreadEnd([&] { lateCallback = true; });
+    EXPECT_TRUE(lateCallback) << "registered after the end: runs at once";
+}
+
+DWORD WINAPI ReturnsItsArgument(LPVOID parameter) {
+    Sleep(30);
+    return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
+}
+
+TEST(Threads, WaitEndsWithTheThreadOrTheTimeOut) {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, ReturnsItsArgument, reinterpret_cast<LPVOID>(7), 0, &id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, GetCurrentThreadId());
+    EXPECT_EQ(WaitForSingleObject(thread, 1), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(CloseHandle(thread));
+    EXPECT_FALSE(CloseHandle(thread));
+    EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_FAILED));
+}
+
+TEST(Libraries, OnlyTheRichEditLibraryLoads) {
+    HMODULE richEdit = LoadLibraryA("Riched32.dll");
+    EXPECT_NE(richEdit, nullptr);
+    EXPECT_EQ(LoadLibraryA("RICHED32.DLL"), richEdit);
+    EXPECT_EQ(LoadLibraryA("Riched20.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA("kernel32.dll"), nullptr);
+    EXPECT_TRUE(FreeLibrary(richEdit));
+    EXPECT_EQ(GetModuleHandleA(nullptr), ModuleInstance());
+    EXPECT_NE(ModuleInstance(), nullptr);
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    InitCommonControls();
+    EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+}
+
+}  // namespace
