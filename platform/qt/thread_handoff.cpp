@@ -72,9 +72,9 @@ void ServePendingCalls() {
 
 class CallReceiver : public QObject {
 protected:
-    void customEvent(QEvent* event) override {
-        if (event->type() == HandOffEventType()) ServePendingCalls();
-    }
+    // Only hand-off events come here. The event itself is not read: it was
+    // made on another thread, and only our mutex orders that before this.
+    void customEvent(QEvent*) override { ServePendingCalls(); }
 };
 
 void StopLayer() {

@@ -1,0 +1,125 @@
+// The rich edit's bytes and the document that shows them: decoding, the
+// mapping of byte offsets and document positions, and edits.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/qt/rich_edit_positions.h"
+
+namespace {
+
+constexpr char16_t kBreak = RichEditText::kParagraphBreak;
+constexpr char16_t kBad = RichEditText::kReplacement;
+
+TEST(RichEditDecode, EveryByteHasItsPlace) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"crlf and lone breaks", "a\r\nb\rc\nd", {u'a', kBreak, u'b', kBreak, u'c', kBreak, u'd'}},
+        {"cr cr lf", "\r\r\n", {kBreak, kBreak}},
+        {"lf cr", "\n\r", {kBreak, kBreak}},
+        {"two and three bytes", "\xc3\xb6\xe2\x82\xac", u"\u00f6\u20ac"},
+        {"four bytes", "\xf0\x9f\x98\x80", u"\U0001F600"},
+        {"invalid byte", "a\xff" "b", {u'a', kBad, u'b'}},
+        {"cut sequence", "\xe2\x82" "a", {kBad, kBad, u'a'}},
+        {"overlong", "\xc0\x80", {kBad, kBad}},
+        {"surrogate encoded", "\xed\xa0\x80", {kBad, kBad, kBad}},
+        {"beyond unicode", "\xf4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
+        {"lone continuation", "\x80", {kBad}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RichEditText::Decode(c.bytes), c.text) << c.name;
+}
+
+TEST(RichEditMapping, ByteOffsetsAndDocumentPositions) {
+    RichEditText text;
+    text.Assign("a\r\n\xc3\xb6\xf0\x9f\x98\x80\xff");  // a, CR LF, ö, a surrogate pair, a bad byte
+    EXPECT_EQ(text.ByteLength(), 10u);
+    EXPECT_EQ(text.DocumentLength(), 6u);
+    // A character belongs to the range that holds its first byte.
+    const std::size_t documentOfByte[] = {0, 1, 2, 2, 3, 3, 5, 5, 5, 5, 6};
+    for (std::size_t byte = 0; byte <= 10; ++byte) {
+        EXPECT_EQ(text.DocumentFromByte(byte), documentOfByte[byte]) << "byte " << byte;
+    }
+    const std::size_t byteOfPosition[] = {0, 1, 3, 5, 5, 9, 10};
+    for (std::size_t position = 0; position <= 6; ++position) {
+        EXPECT_EQ(text.ByteFromDocument(position), byteOfPosition[position]) << "position " << position;
+    }
+    EXPECT_EQ(text.ByteFromDocumentCeil(4), 9u) << "inside the pair: the end of its character";
+    EXPECT_EQ(text.DocumentText(4, 6), (std::u16string{u'\xDE00', kBad}));
+    EXPECT_EQ(text.DocumentFromByte(100), 6u);
+}
+
+TEST(RichEditEdits, AnAppendedLineFeedJoinsALoneCarriageReturn) {
+    RichEditText text;
+    RichEditText::DocumentEdit edit = text.Replace(0, 0, "x\r");
+    EXPECT_EQ(edit.inserted, (std::u16string{u'x', kBreak}));
+    edit = text.Replace(2, 2, "\ny");
+    EXPECT_EQ(edit.start, 2u);
+    EXPECT_EQ(edit.removed, 0u);
+    EXPECT_EQ(edit.inserted, u"y") << "the break stays, the line feed only joins it";
+    EXPECT_EQ(text.Bytes(), "x\r\ny");
+    EXPECT_EQ(text.DocumentFromByte(2), 2u);
+    EXPECT_EQ(text.DocumentFromByte(3), 2u);
+
+    // Something put between them parts them again.
+    edit = text.Replace(2, 2, "z");
+    EXPECT_EQ(text.Bytes(), "x\rz\ny");
+    EXPECT_EQ(RichEditText::Decode(text.Bytes()), (std::u16string{u'x', kBreak, u'z', kBreak, u'y'}));
+    // A sequence completed by the next piece becomes one character.
+    text.Assign("\xe2\x82");
+    edit = text.Replace(2, 2, "\xac");
+    EXPECT_EQ(edit.start, 0u);
+    EXPECT_EQ(edit.removed, 2u);
+    EXPECT_EQ(edit.inserted, u"\u20ac");
+}
+
+// Random edits with bytes that like to combine; the document that the edits
+// build must be the decoding of the bytes, and the mapping must agree with a
+// plain count from the start.
+TEST(RichEditEdits, RandomEditsKeepBytesDocumentAndMappingInStep) {
+    const std::string alphabet[] = {"a", "\r", "\n", "\xc3", "\xb6", "\xe2", "\x82", "\xac", "\xf0", "\x9f", "\xff",
+                                    "\xed", "\xa0", "\r\n"};
+    std::mt19937 random(20261222);
+    RichEditText text;
+    std::u16string document;
+    for (int step = 0; step < 3000; ++step) {
+        const std::size_t length = text.ByteLength();
+        std::size_t from = length ? random() % (length + 1) : 0;
+        std::size_t to = from + (random() % 3 == 0 ? random() % 4 : 0);
+        if (random() % 4 == 0) from = to = length;  // appends, as the log makes them
+        std::string inserted;
+        for (unsigned n = random() % 5; n > 0; --n) inserted += alphabet[random() % std::size(alphabet)];
+        const RichEditText::DocumentEdit edit = text.Replace(from, to, inserted);
+        ASSERT_LE(edit.start + edit.removed, document.size());
+        document.replace(edit.start, edit.removed, edit.inserted);
+        ASSERT_EQ(document, RichEditText::Decode(text.Bytes())) << "step " << step;
+        ASSERT_EQ(text.DocumentLength(), document.size());
+        if (step % 25 == 0) {
+            // The mapping kept up edit by edit is the one made from scratch.
+            RichEditText fresh;
+            fresh.Assign(text.Bytes());
+            for (std::size_t byte = 0; byte <= text.ByteLength(); ++byte) {
+                ASSERT_EQ(text.DocumentFromByte(byte), fresh.DocumentFromByte(byte)) << "step " << step;
+            }
+            for (std::size_t position = 0; position <= text.DocumentLength(); ++position) {
+                ASSERT_EQ(text.ByteFromDocument(position), fresh.ByteFromDocument(position)) << "step " << step;
+                // The bytes before a position decode to the document before it.
+                const std::size_t byte = text.ByteFromDocument(position);
+                ASSERT_EQ(RichEditText::Decode(text.Bytes().substr(0, byte)),
+                          document.substr(0, text.DocumentFromByte(byte)));
+            }
+        }
+    }
+}
+
+TEST(RichEditEncode, BreaksBecomeCrLfAndLoneSurrogatesReplacement) {
+    EXPECT_EQ(RichEditText::Encode(std::u16string{u'a', kBreak, u'\u2028', u'\u00f6'}), "a\r\n\r\n\xc3\xb6");
+    EXPECT_EQ(RichEditText::Encode(u"\U0001F600"), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(RichEditText::Encode(std::u16string{u'\xD800', u'x'}), "\xef\xbf\xbdx");
+}
+
+}  // namespace
