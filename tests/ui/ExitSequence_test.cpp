@@ -1,0 +1,164 @@
+// Closing the main window ends the program in order, whatever the worker is
+// doing: the process ends with exit code 1, with nothing hanging or crashing
+// on the way (the application object's destruction included). Each case runs
+// the program's WinMain in a child process, as the program's main does, and
+// closes the main window once the worker is busy.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "platform/qt/window_internal.h"
+#include "res/resource.h"
+#include "tests/support/FullBacklogListener.h"
+#include "tests/support/LoopbackPeer.h"
+
+namespace {
+
+using Stage = std::function<bool()>;
+
+// Runs the program; on the window thread's timer the stages run one after
+// the other, each until it returns true; after the last the main window gets
+// WM_CLOSE, as from its close box. Then ends the process as main does.
+[[noreturn]] void RunProgramClosingAfter(std::vector<Stage> stages) {
+    auto* driver = new QTimer;
+    auto next = std::make_shared<std::size_t>(0);
+    QObject::connect(driver, &QTimer::timeout, [driver, next, stages] {
+        if (!app.mainWindow || !IsWindow(app.mainWindow)) return;
+        while (*next < stages.size() && stages[*next]()) ++*next;
+        if (*next < stages.size()) return;
+        driver->stop();
+        PostMessageA(app.mainWindow, WM_CLOSE, 0, 0);
+    });
+    driver->start(10);
+    char commandLine[] = "";
+    const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    delete driver;
+    EndWindowThread();
+    delete qApp;
+    std::exit(result);
+}
+
+Stage ConnectTo(std::uint16_t port) {
+    return [port] {
+        SetWindowTextA(app.hostEdit, "127.0.0.1");
+        SetWindowTextA(app.portEdit, std::to_string(port).c_str());
+        SendMessageA(app.mainWindow, WM_COMMAND, IDC_CONNECT, 0);
+        return true;
+    };
+}
+
+Stage Connected() {
+    return [] { return app.active.load() == 1; };
+}
+
+Stage WaitTicks(int ticks) {
+    auto left = std::make_shared<int>(ticks);
+    return [left] { return --*left <= 0; };
+}
+
+Stage MessageBoxShowing(const char* text) {
+    return [text] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible() && box->text().contains(QString::fromUtf8(text))) return true;
+        }
+        return false;
+    };
+}
+
+Stage QueueFile(std::string path) {
+    return [path] {
+        SendMessageA(app.mainWindow, UM_SEND_FILE, reinterpret_cast<WPARAM>(path.c_str()), 0);
+        return true;
+    };
+}
+
+class ExitSequence : public testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ASSERT_TRUE(directory_.isValid());
+        ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
+    }
+
+    QTemporaryDir directory_;
+};
+
+TEST_F(ExitSequence, IdleProgramEndsWithExitCodeOne) {
+    EXPECT_EXIT(RunProgramClosingAfter({}), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ExitSequence, EndsWhileAConnectIsUnderWay) {
+    FullBacklogListener listener;
+    ASSERT_TRUE(listener.full());
+    EXPECT_EXIT(RunProgramClosingAfter({ConnectTo(listener.port()),
+                                        // The worker is in the attempt: the buttons are off.
+                                        [] { return !IsWindowEnabled(app.connectButton); }, WaitTicks(20)}),
+                testing::ExitedWithCode(1), "");
+}
+
+// Runs the program against a peer listening on loopback, made in the child
+// process itself so that it lives as long as the program; accept, when
+// given, runs on the accepted connection.
+[[noreturn]] void RunWithPeer(const std::function<std::vector<Stage>(std::uint16_t port)>& stages,
+                              const std::function<void(PeerConnection&)>& accepted = {}) {
+    auto* listener = new PeerListener;
+    if (!listener->listening()) std::exit(3);
+    auto* peer = new PeerConnection;
+    // Never joined: the process ends with the program.
+    new std::thread([listener, peer, accepted] {
+        *peer = listener->Accept(20000);
+        if (peer->valid() && accepted) accepted(*peer);
+    });
+    RunProgramClosingAfter(stages(listener->port()));
+}
+
+TEST_F(ExitSequence, EndsWhileTheWorkersMessageBoxIsOpen) {
+    EXPECT_EXIT(RunWithPeer([](std::uint16_t port) {
+                    return std::vector<Stage>{ConnectTo(port), Connected(), QueueFile("fehlt.bin"),
+                                              MessageBoxShowing("Fehler beim Lesen der Datei")};
+                }),
+                testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ExitSequence, EndsWhileAFileIsBeingSent) {
+    {
+        QFile file("gross.bin");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(4 * 1024 * 1024, 'x')), 4 * 1024 * 1024);
+    }
+    // The peer reads nothing, so the sends soon block.
+    EXPECT_EXIT(RunWithPeer([](std::uint16_t port) {
+                    return std::vector<Stage>{ConnectTo(port), Connected(), QueueFile("gross.bin"),
+                                              [] { return app.sentBytes.load() >= 30000; }, WaitTicks(20),
+                                              [] { return app.fileSendActive.load() == 1; }};
+                }),
+                testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ExitSequence, EndsWhileDataIsBeingReceived) {
+    EXPECT_EXIT(RunWithPeer(
+                    [](std::uint16_t port) {
+                        return std::vector<Stage>{ConnectTo(port), Connected(),
+                                                  [] { return app.receivedBytes.load() >= 20000; }};
+                    },
+                    [](PeerConnection& peer) { peer.SendAllInBackground(PatternBytes(64 * 1024 * 1024)); }),
+                testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
