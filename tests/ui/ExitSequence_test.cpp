@@ -112,6 +112,20 @@ TEST_F(ExitSequence, EndsWhileAConnectIsUnderWay) {
                 testing::ExitedWithCode(1), "");
 }
 
+bool ResolvesNothing(const char*, char*, std::size_t, std::uint32_t*) { return false; }
+
+TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
+    // No name resolves, and no query leaves the machine.
+    SetHostResolverForTesting(ResolvesNothing);
+    EXPECT_EXIT(RunProgramClosingAfter({[] {
+                                            SetWindowTextA(app.hostEdit, "nirgendwo");
+                                            SendMessageA(app.mainWindow, WM_COMMAND, IDC_CONNECT, 0);
+                                            return true;
+                                        },
+                                        MessageBoxShowing("Erneut versuchen?")}),
+                testing::ExitedWithCode(1), "");
+}
+
 // Runs the program against a peer listening on loopback, made in the child
 // process itself so that it lives as long as the program; accept, when
 // given, runs on the accepted connection.
