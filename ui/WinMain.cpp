@@ -5,10 +5,11 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     OpenMainWindow(instance);
     RunMessageLoop();
-    // Whatever the worker is doing (a blocking connect, a message box, a
-    // file send), it ends here, so the application object is never
-    // destroyed under a running Tick.
-    app.StopWorker();
+    // The worker is not waited for here: it may itself be waiting for this
+    // thread (a message box, a call into a control), which no longer serves
+    // it. The application object's Shutdown stops it first thing, once the
+    // window system has stopped serving and released such waits, so the
+    // object is never destroyed under a running Tick.
     UnregisterClassA(mainWindowClass, instance);
     return 1;
 }
