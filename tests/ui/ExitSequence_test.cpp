@@ -134,11 +134,11 @@ TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
     auto* listener = new PeerListener;
     if (!listener->listening()) std::exit(3);
     auto* peer = new PeerConnection;
-    // Never joined: the process ends with the program.
-    new std::thread([listener, peer, accepted] {
+    // Detached: the process ends with the program.
+    std::thread([listener, peer, accepted] {
         *peer = listener->Accept(20000);
         if (peer->valid() && accepted) accepted(*peer);
-    });
+    }).detach();
     RunProgramClosingAfter(stages(listener->port()));
 }
 
@@ -171,7 +171,12 @@ TEST_F(ExitSequence, EndsWhileDataIsBeingReceived) {
                         return std::vector<Stage>{ConnectTo(port), Connected(),
                                                   [] { return app.receivedBytes.load() >= 20000; }};
                     },
-                    [](PeerConnection& peer) { peer.SendAllInBackground(PatternBytes(64 * 1024 * 1024)); }),
+                    [](PeerConnection& peer) {
+                        // Sends until the program has gone.
+                        const std::string block = PatternBytes(64 * 1024);
+                        while (peer.SendAll(block)) {
+                        }
+                    }),
                 testing::ExitedWithCode(1), "");
 }
 
