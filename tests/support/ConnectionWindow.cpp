@@ -160,6 +160,14 @@ void ConnectionWindowTest::SetTarget(const std::string& host, const std::string&
 
 std::string ConnectionWindowTest::LogText() { return TextOf(app.logView); }
 
+testing::AssertionResult ConnectionWindowTest::LogEndsWith(const std::string& tail) {
+    const std::string log = LogText();
+    if (log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the log \"" << log << "\" does not end with \"" << tail << "\"";
+}
+
 std::vector<int> ConnectionWindowTest::LastLogKinds(int count) {
     std::vector<int> kinds;
     const std::int32_t total = app.logSpans.GetCount();

@@ -35,6 +35,8 @@ protected:
     // Puts host and port into the server and port fields.
     static void SetTarget(const std::string& host, const std::string& port);
     static std::string LogText();
+    // Whether the log text ends with tail (shows the log when not).
+    static testing::AssertionResult LogEndsWith(const std::string& tail);
     // The kinds of the last count log pieces, oldest first.
     static std::vector<int> LastLogKinds(int count);
     // Clicks a push button as a user does.

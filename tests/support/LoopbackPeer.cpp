@@ -176,6 +176,11 @@ PeerConnection PeerListener::Accept(int timeoutMs) {
 
 bool PeerListener::HasPending(int timeoutMs) { return fd_ >= 0 && WaitReadable(fd_, timeoutMs); }
 
+void PeerListener::ShrinkReceiveBuffer() {
+    const int size = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
 void PeerListener::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -46,8 +46,7 @@ public:
     // Abortive close (SO_LINGER 0): the other side sees a reset.
     void Reset();
     // A small receive buffer, so that the other side's sends soon block
-    // while nobody reads. Call before connecting (on a listener: before
-    // accepting) for the smallest window.
+    // while nobody reads.
     void ShrinkReceiveBuffer();
 
 private:
@@ -72,6 +71,9 @@ public:
     PeerConnection Accept(int timeoutMs = 5000);
     // True when a connection is waiting to be accepted within timeoutMs.
     bool HasPending(int timeoutMs);
+    // Connections accepted from now on get a small receive buffer from the
+    // start, so the other side's sends block soon while nobody reads.
+    void ShrinkReceiveBuffer();
     void Close();
 
 private:

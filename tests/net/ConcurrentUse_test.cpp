@@ -1,0 +1,97 @@
+// The window thread's direct actions ("Trennen", Ctrl+Return) while the
+// worker receives and sends on the same connection. Meant to run under
+// ThreadSanitizer as much as in the plain build.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/ConnectionWindow.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+class ConcurrentUseTest : public ConnectionWindowTest {
+protected:
+    static void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(WidgetOf(app.inputEdit), &event);
+    }
+
+    static void CtrlReturn() {
+        Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\n");
+        PumpFor(2);
+        Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+        Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        PumpFor(2);
+    }
+
+    // Every line the peer got is one of the texts sent, whole.
+    static void ExpectWholeLines(const std::string& received) {
+        std::size_t start = 0;
+        int lines = 0;
+        while (start < received.size()) {
+            const std::size_t end = received.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos) << "unfinished line at " << start;
+            const std::string line = received.substr(start, end - start);
+            EXPECT_TRUE(line.empty() || line.rfind("line ", 0) == 0) << "\"" << line << "\"";
+            start = end + 2;
+            ++lines;
+        }
+        EXPECT_GT(lines, 0);
+    }
+};
+
+TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends) {
+    PeerListener server;
+    SetTarget("127.0.0.1", std::to_string(server.port()));
+    StartWorker();
+    Click(app.connectButton);
+    PeerConnection peer = server.Accept();
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(PumpUntil([] { return app.active.load() != 0; }));
+
+    // The peer floods the program and collects what it sends.
+    peer.SendAllInBackground(PatternBytes(200000, 5));
+    std::atomic<bool> stopReading{false};
+    std::string received;
+    std::thread reader([&] {
+        while (!stopReading) received += peer.ReadAvailable(20, 50);
+    });
+
+    for (int i = 0; i < 30; ++i) {
+        SetText(app.inputEdit, "line " + std::to_string(i));
+        if (i % 3 == 0) {
+            Click(app.sendButton);  // served by the worker
+            PumpFor(30);
+        } else {
+            CtrlReturn();  // sent at once on this thread
+        }
+    }
+    ASSERT_TRUE(PumpUntil([] { return app.receivedBytes.load() > 20000; }, 10000));
+
+    Click(app.connectButton);  // "Trennen" while the flood goes on
+
+    EXPECT_FALSE(app.active);
+    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
+    PumpFor(200);
+    StopWorker();
+    stopReading = true;
+    reader.join();
+    peer.JoinSender();  // ends with the connection, sent or not
+
+    EXPECT_FALSE(app.active);
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    ExpectWholeLines(received);
+    EXPECT_EQ(app.sentBytes, static_cast<std::int32_t>(received.size()));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The keyboard shortcuts of the input editor and the server field, driven
+// by real key events through the window-system layer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <string>
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/ConnectionWindow.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/Pump.h"
+
+namespace {
+
+class EntryShortcutsTest : public ConnectionWindowTest {
+protected:
+    void SetUp() override {
+        ConnectionWindowTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ConnectClientTo(server_.port());
+        peer_ = server_.Accept();
+        ASSERT_TRUE(peer_.valid());
+        SetFocus(app.inputEdit);
+    }
+
+    static void Key(HWND control, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                    const QString& text = QString()) {
+        QWidget* widget = WidgetOf(control);
+        ASSERT_NE(widget, nullptr);
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(widget, &event);
+        PumpFor(10);
+    }
+    static void CtrlDown(HWND control) { Key(control, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier); }
+    static void CtrlUp(HWND control) { Key(control, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier); }
+    static void ReturnDown(HWND control, bool ctrlHeld) {
+        Key(control, QEvent::KeyPress, Qt::Key_Return, ctrlHeld ? Qt::ControlModifier : Qt::NoModifier,
+            ctrlHeld ? QString("\n") : QString("\r"));
+    }
+    static void ReturnUp(HWND control, bool ctrlHeld) {
+        Key(control, QEvent::KeyRelease, Qt::Key_Return, ctrlHeld ? Qt::ControlModifier : Qt::NoModifier);
+    }
+
+    // The editor holds text with the caret at its end.
+    static void Type(const std::string& text) {
+        SetText(app.inputEdit, text);
+        const int end = GetWindowTextLengthA(app.inputEdit);
+        SendMessageA(app.inputEdit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    }
+
+    // What the peer server has received so far.
+    std::string Received() { return peer_.ReadAvailable(100); }
+
+    PeerListener server_;
+    PeerConnection peer_;
+};
+
+TEST_F(EntryShortcutsTest, CtrlThenReturnSendsOnceWithoutLineFeed) {
+    Type("hello");
+
+    CtrlDown(app.inputEdit);
+    ReturnDown(app.inputEdit, true);
+    ReturnUp(app.inputEdit, true);
+    CtrlUp(app.inputEdit);
+
+    EXPECT_EQ(Received(), "hello\r\n");
+    EXPECT_EQ(TextOf(app.inputEdit), "");
+    EXPECT_EQ(app.sentBytes, 7);
+    EXPECT_TRUE(LogEndsWith("< hello\r\n"));
+    EXPECT_FALSE(app.ctrlDown);
+    EXPECT_FALSE(app.returnDown);
+}
+
+TEST_F(EntryShortcutsTest, ReturnThenCtrlSendsTheTextWithItsLineBreak) {
+    Type("hello");
+
+    ReturnDown(app.inputEdit, false);
+    EXPECT_EQ(TextOf(app.inputEdit), "hello\r\n");
+    CtrlDown(app.inputEdit);
+    EXPECT_EQ(Received(), "hello\r\n\r\n");
+    EXPECT_EQ(TextOf(app.inputEdit), "");
+
+    // No character follows Ctrl: both keys still count as held, so a
+    // repeated Ctrl sends the (now empty) editor again.
+    CtrlDown(app.inputEdit);
+    EXPECT_EQ(Received(), "\r\n");
+    CtrlUp(app.inputEdit);
+    ReturnUp(app.inputEdit, false);
+    CtrlDown(app.inputEdit);
+    EXPECT_EQ(Received(), "");
+}
+
+TEST_F(EntryShortcutsTest, HoldingCtrlAndPressingReturnTwiceSendsOnce) {
+    Type("once");
+
+    CtrlDown(app.inputEdit);
+    ReturnDown(app.inputEdit, true);
+    ReturnUp(app.inputEdit, true);
+    ReturnDown(app.inputEdit, true);
+    ReturnUp(app.inputEdit, true);
+    CtrlUp(app.inputEdit);
+
+    EXPECT_EQ(Received(), "once\r\n");
+    EXPECT_EQ(app.sentBytes, 6);
+}
+
+TEST_F(EntryShortcutsTest, ReturnAloneMakesANewLine) {
+    Type("ab");
+
+    ReturnDown(app.inputEdit, false);
+    ReturnUp(app.inputEdit, false);
+
+    EXPECT_EQ(TextOf(app.inputEdit), "ab\r\n");
+    EXPECT_EQ(Received(), "");
+    EXPECT_EQ(app.sentBytes, 0);
+}
+
+TEST_F(EntryShortcutsTest, OtherKeysReachTheEditor) {
+    Type("");
+    CtrlDown(app.inputEdit);
+    CtrlUp(app.inputEdit);
+    Key(app.inputEdit, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    Key(app.inputEdit, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(TextOf(app.inputEdit), "a");
+    EXPECT_EQ(Received(), "");
+}
+
+TEST_F(EntryShortcutsTest, ReturnInTheServerFieldDisconnectsWhileUp) {
+    SetFocus(app.hostEdit);
+
+    ReturnDown(app.hostEdit, false);
+    ReturnUp(app.hostEdit, false);
+
+    EXPECT_FALSE(app.active);
+    EXPECT_FALSE(app.connectRequested);
+    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
+    EXPECT_TRUE(peer_.WaitClosedByOther());
+    EXPECT_EQ(GetFocus(), app.inputEdit);
+    // The carriage return never reaches the field.
+    EXPECT_EQ(TextOf(app.hostEdit), "127.0.0.1");
+}
+
+TEST_F(EntryShortcutsTest, ReturnInTheServerFieldConnectsWhileIdle) {
+    app.Disconnect();
+    SetFocus(app.hostEdit);
+
+    ReturnDown(app.hostEdit, false);
+    ReturnUp(app.hostEdit, false);
+
+    EXPECT_TRUE(app.connectRequested);
+    EXPECT_EQ(GetFocus(), app.inputEdit);
+    OnWorker([] { app.Tick(); });
+    EXPECT_TRUE(app.active);
+    EXPECT_TRUE(server_.Accept().valid());
+}
+
+TEST_F(EntryShortcutsTest, CtrlReturnInTheServerFieldPassesOn) {
+    SetFocus(app.hostEdit);
+
+    CtrlDown(app.hostEdit);
+    ReturnDown(app.hostEdit, true);
+    ReturnUp(app.hostEdit, true);
+    CtrlUp(app.hostEdit);
+
+    EXPECT_TRUE(app.active);
+    EXPECT_FALSE(app.connectRequested);
+    EXPECT_EQ(GetFocus(), app.hostEdit);
+    EXPECT_EQ(Received(), "");
+}
+
+}  // namespace
