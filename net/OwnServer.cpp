@@ -40,7 +40,7 @@ AttemptResult AppContext::StartServer() {
         return Done;
     }
 
-    SetWindowTextA(statusGroup, "Status : Server l\xe4" "uft");
+    SetWindowTextA(statusGroup, "Status : Server läuft");
     active = 1;
     peerAccepted = 0;
     serverMode = 1;
@@ -62,7 +62,7 @@ AttemptResult AppContext::StartServer() {
 
     char path[260];
     CopyStreamPath(*this, path);
-    std::snprintf(text, sizeof text, "Server auf Port %i l\xe4" "uft. (Stream: %s)", target.port, path);
+    std::snprintf(text, sizeof text, "Server auf Port %i läuft. (Stream: %s)", target.port, path);
     AppendLog(text, Notice);
 
     // As for a client connection: a Disconnect that overtook the set-up wins.

@@ -70,7 +70,7 @@ TEST_F(OwnServerTest, StartsListeningAndShowsIt) {
 
     ASSERT_EQ(Start(port), Done);
 
-    EXPECT_EQ(TextOf(app.statusGroup), "Status : Server l\xe4uft");
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : Server läuft");
     EXPECT_EQ(TextOf(app.serverNameLabel), "Eigener Server auf 127.0.0.1 (127.0.0.1)");
     EXPECT_EQ(TextOf(app.portInfoLabel), "Port              : " + std::to_string(port));
     EXPECT_EQ(TextOf(app.receivedLabel), "empfangene Bytes : 0");
@@ -79,7 +79,7 @@ TEST_F(OwnServerTest, StartsListeningAndShowsIt) {
     EXPECT_EQ(app.sentBytes, 0);
     EXPECT_EQ(app.receivedBytes, 0);
     EXPECT_EQ(GetFocus(), app.inputEdit);
-    EXPECT_EQ(LogText(), "! Server auf Port " + std::to_string(port) + " l\xe4uft. (Stream: 0-127.0.0.1.bin)\r\n");
+    EXPECT_EQ(LogText(), "! Server auf Port " + std::to_string(port) + " läuft. (Stream: 0-127.0.0.1.bin)\r\n");
     EXPECT_TRUE(FileExists("0-127.0.0.1.bin"));
     ExpectUpAndWaiting(port);
 }

@@ -51,7 +51,7 @@ TEST_P(SentTextTest, TextGoesOutWithCrLf) {
 INSTANTIATE_TEST_SUITE_P(Texts, SentTextTest,
                          testing::Values(TextCase{"hello", "hello\r\n"}, TextCase{"", "\r\n"},
                                          TextCase{"GET / HTTP/1.0\r\n", "GET / HTTP/1.0\r\n\r\n"},
-                                         TextCase{"gr\xfc\xdf", "gr\xfc\xdf\r\n"}));
+                                         TextCase{"grüß", "grüß\r\n"}));
 
 TEST_F(SendingTest, CounterAddsUpOverSends) {
     PeerConnection server = ConnectToPeer();

@@ -70,7 +70,7 @@ void ConnectionWindowTest::SetUp() {
     app.logView = Control("RichEdit", "", multiLine | ES_READONLY, 0, 2, 134, 588, 146, main);
     app.closeButton = Control("Button", "Schliessen", 0, 40006, 472, 290, 118, 20, main);
     app.sendButton = Control("Button", "Senden", 0, 5002, 480, 52, 110, 20, main);
-    app.streamButton = Control("Button", "Streamdatei \xf6" "ffnen", 0, 5003, 480, 75, 110, 20, main);
+    app.streamButton = Control("Button", "Streamdatei öffnen", 0, 5003, 480, 75, 110, 20, main);
     app.serverButton = Control("Button", "eigenen Server erstellen", 0, 5004, 390, 25, 200, 20, main);
     app.statusGroup = Control("Button", "Status : keine Verbindung", BS_GROUPBOX, 0, 2, 282, 468, 70, main);
     app.serverNameLabel = Control("Static", "Servername :", 0, 0, 10, 15, 300, 15, app.statusGroup);
