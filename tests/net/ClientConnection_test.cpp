@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/AppContext.h"
@@ -144,38 +145,54 @@ TEST_F(ClientConnectionTest, EveryAttemptStartsFromIdle) {
 }
 
 struct PortTextCase {
+    const char* name;
     const char* text;
     std::uint16_t socketPort;  // 0: no attempt is made
     const char* shown;
 };
 
-class ClientPortTextTest : public ClientConnectionTest, public testing::WithParamInterface<PortTextCase> {};
+class ClientPortTextTest : public ClientConnectionTest, public testing::WithParamInterface<PortTextCase> {
+protected:
+    // Several cases need the same fixed port, and test cases may run side by
+    // side: wait for the port while another case holds it. Reusable, since
+    // an earlier run may have left the port closing.
+    static std::unique_ptr<PeerListener> ListenOn(std::uint16_t port) {
+        auto listener = std::make_unique<PeerListener>(port, true);
+        for (int i = 0; i < 200 && !listener->listening(); ++i) {
+            PumpFor(50);
+            listener = std::make_unique<PeerListener>(port, true);
+        }
+        return listener;
+    }
+};
 
 TEST_P(ClientPortTextTest, ConnectsToThePortTheTextNames) {
     const PortTextCase& c = GetParam();
     SetHostResolverForTesting(nullptr);
-    PeerListener server(c.socketPort ? c.socketPort : FreeLoopbackPort());
-    ASSERT_TRUE(server.listening()) << "port " << c.socketPort << " is not free here";
+    std::unique_ptr<PeerListener> server = ListenOn(c.socketPort ? c.socketPort : FreeLoopbackPort());
+    ASSERT_TRUE(server->listening()) << "port " << c.socketPort << " is not free here";
     SetTarget("127.0.0.1", c.text);
 
     ASSERT_EQ(Connect(), Done);
 
     if (c.socketPort == 0) {
         ExpectFailedAttempt("Status : Verbindungsaufbau fehlgeschlagen");
-        EXPECT_FALSE(server.HasPending(100));
+        EXPECT_FALSE(server->HasPending(100));
         return;
     }
-    EXPECT_TRUE(server.Accept().valid());
+    EXPECT_TRUE(server->Accept().valid());
     ASSERT_TRUE(app.active);
     EXPECT_EQ(TextOf(app.portInfoLabel), std::string(kPortLabelPrefix) + c.shown);
     EXPECT_EQ(LogText(), std::string("! Mit 127.0.0.1:") + c.shown + " verbunden. (Stream: 0-127.0.0.1.bin)\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ClientPortTextTest,
-                         testing::Values(PortTextCase{"80", 80, "80"}, PortTextCase{"0x50", 80, "80"},
-                                         PortTextCase{"010", 8, "8"}, PortTextCase{"80ab", 80, "80"},
-                                         PortTextCase{"-1", 65535, "-1"}, PortTextCase{"70000", 4464, "70000"},
-                                         PortTextCase{"", 0, ""}, PortTextCase{"abc", 0, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClientPortTextTest,
+    testing::Values(PortTextCase{"Decimal", "80", 80, "80"}, PortTextCase{"Hexadecimal", "0x50", 80, "80"},
+                    PortTextCase{"Octal", "010", 8, "8"}, PortTextCase{"TrailingLetters", "80ab", 80, "80"},
+                    PortTextCase{"MinusOne", "-1", 65535, "-1"}, PortTextCase{"Above65535", "70000", 4464, "70000"},
+                    PortTextCase{"Empty", "", 0, ""}, PortTextCase{"Letters", "abc", 0, ""}),
+    [](const testing::TestParamInfo<PortTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientConnectionTest, PortTextWithoutNumberResolvesNothing) {
     SetHostResolverForTesting(TestResolver);

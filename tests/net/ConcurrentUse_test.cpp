@@ -55,9 +55,10 @@ TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends)
     SetTarget("127.0.0.1", std::to_string(server.port()));
     StartWorker();
     Click(app.connectButton);
+    // The worker's attempt needs this thread for its window calls.
+    ASSERT_TRUE(PumpUntil([] { return app.active.load() != 0; }));
     PeerConnection peer = server.Accept();
     ASSERT_TRUE(peer.valid());
-    ASSERT_TRUE(PumpUntil([] { return app.active.load() != 0; }));
 
     // The peer floods the program and collects what it sends.
     peer.SendAllInBackground(PatternBytes(200000, 5));

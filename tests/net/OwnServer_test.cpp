@@ -1,9 +1,11 @@
 // The own one-client server on 127.0.0.1, with peer clients of the test.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
+#include <functional>
 #include <string>
 
 #include "app/AppContext.h"
@@ -26,22 +28,23 @@ protected:
         OnWorker([] { app.Tick(); });
     }
 
-    // Ticks until the server has taken a client.
-    void AcceptClient() {
-        for (int i = 0; i < 100 && !app.peerAccepted; ++i) {
+    // Ticks (at most about two seconds) until done() holds.
+    void TickUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
             TickOnWorker();
             PumpFor(5);
         }
+    }
+
+    void AcceptClient() {
+        TickUntil([] { return app.peerAccepted.load() != 0; });
         ASSERT_TRUE(app.peerAccepted);
     }
 
     // Ticks until the log has grown by at least count pieces.
     void TickUntilLogged(int count) {
         const std::int32_t target = app.logSpans.GetCount() + count;
-        for (int i = 0; i < 200 && app.logSpans.GetCount() < target; ++i) {
-            TickOnWorker();
-            PumpFor(5);
-        }
+        TickUntil([target] { return app.logSpans.GetCount() >= target; });
         ASSERT_GE(app.logSpans.GetCount(), target) << LogText();
     }
 
@@ -116,7 +119,8 @@ TEST_F(OwnServerTest, AcceptedClientIsPolledInTheSameTick) {
     PeerConnection client = PeerConnection::ConnectTo(port);
     ASSERT_TRUE(client.valid());
     ASSERT_TRUE(client.SendAll("hi"));
-    PumpFor(50);
+    ASSERT_TRUE(ListenSocketReadable());
+    PumpFor(20);
 
     TickOnWorker();
 
@@ -150,9 +154,8 @@ TEST_F(OwnServerTest, SecondClientIsNotServedUntilTheFirstLeaves) {
     PeerConnection next = PeerConnection::ConnectTo(port);
     ASSERT_TRUE(next.valid());
     ASSERT_TRUE(next.SendAll("next"));
-    PumpFor(50);
-    AcceptClient();
-    TickUntilLogged(1);
+    TickUntil([] { return app.receivedBytes.load() == 4; });
+    EXPECT_TRUE(app.peerAccepted);
     EXPECT_EQ(FileContents("1-127.0.0.1.bin"), "next");
     EXPECT_EQ(FileContents("0-127.0.0.1.bin"), "");
 }
@@ -160,14 +163,16 @@ TEST_F(OwnServerTest, SecondClientIsNotServedUntilTheFirstLeaves) {
 TEST_F(OwnServerTest, CountersGoOnOverAllClientsOfOneStart) {
     const std::uint16_t port = FreeLoopbackPort();
     ASSERT_EQ(Start(port), Done);
-    for (const char* data : {"abc", "defgh"}) {
+    std::int32_t total = 0;
+    for (const std::string data : {"abc", "defgh"}) {
         PeerConnection client = PeerConnection::ConnectTo(port);
         ASSERT_TRUE(client.valid());
         ASSERT_TRUE(client.SendAll(data));
-        PumpFor(50);
-        AcceptClient();
+        total += static_cast<std::int32_t>(data.size());
+        TickUntil([total] { return app.receivedBytes.load() == total; });
         client.Close();
         TickUntilLogged(4);
+        ASSERT_FALSE(app.peerAccepted);
     }
     EXPECT_EQ(app.receivedBytes, 8);
     EXPECT_EQ(TextOf(app.receivedLabel), "empfangene Bytes : 8");
@@ -239,16 +244,12 @@ TEST_F(OwnServerTest, DisconnectWhileWaitingStopsListening) {
     EXPECT_FALSE(app.serverRequested);
 }
 
-int HighestOpenDescriptor() {
-    int highest = -1;
-    if (DIR* directory = opendir("/proc/self/fd")) {
-        while (dirent* entry = readdir(directory)) {
-            const int fd = std::atoi(entry->d_name);
-            if (fd > highest) highest = fd;
-        }
-        closedir(directory);
-    }
-    return highest;
+// The lowest descriptor number that is free: with the limit there, no new
+// descriptor can be opened.
+int LowestFreeDescriptor() {
+    const int probe = open("/dev/null", O_RDONLY);
+    if (probe >= 0) close(probe);
+    return probe;
 }
 
 TEST_F(OwnServerTest, FailedAcceptKeepsWaitingForTheNextClient) {
@@ -264,7 +265,9 @@ TEST_F(OwnServerTest, FailedAcceptKeepsWaitingForTheNextClient) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(HighestOpenDescriptor() + 1);
+    const int lowestFree = LowestFreeDescriptor();
+    ASSERT_GE(lowestFree, 0);
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     app.AcceptStep();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);

@@ -52,7 +52,7 @@ protected:
 TEST_F(ReceivingTest, DataGoesToStreamFileLogAndCounter) {
     PeerConnection server = ConnectToPeer();
     ASSERT_TRUE(server.SendAll("hello"));
-    PumpFor(50);
+    ASSERT_TRUE(DataSocketReadable());
 
     ReceiveOnWorker();
 
@@ -79,7 +79,7 @@ TEST_F(ReceivingTest, ZeroByteInsideTheData) {
     PeerConnection server = ConnectToPeer();
     const std::string data("ab\0cd\r\n", 7);
     ASSERT_TRUE(server.SendAll(data));
-    PumpFor(50);
+    ASSERT_TRUE(DataSocketReadable());
 
     ReceiveOnWorker();
 
@@ -93,7 +93,7 @@ TEST_F(ReceivingTest, MoreThanOneReceiveHoldsComesInPieces) {
     PeerConnection server = ConnectToPeer();
     const std::string data(25000, 'x');
     ASSERT_TRUE(server.SendAll(data));
-    PumpFor(100);
+    ASSERT_TRUE(DataSocketReadable());
 
     for (const char* label : {"empfangene Bytes : 10000", "empfangene Bytes : 20000", "empfangene Bytes : 25000"}) {
         ReceiveOnWorker();
@@ -111,10 +111,10 @@ TEST_F(ReceivingTest, MoreThanOneReceiveHoldsComesInPieces) {
 TEST_F(ReceivingTest, ServerClosesTheConnection) {
     PeerConnection server = ConnectToPeer();
     ASSERT_TRUE(server.SendAll("bye"));
-    PumpFor(20);
+    ASSERT_TRUE(DataSocketReadable());
     ReceiveOnWorker();
     server.Close();
-    PumpFor(50);
+    ASSERT_TRUE(DataSocketReadable());
 
     ReceiveOnWorker();
 
@@ -131,7 +131,7 @@ TEST_F(ReceivingTest, ServerClosesTheConnection) {
 TEST_F(ReceivingTest, ServerResetsTheConnection) {
     PeerConnection server = ConnectToPeer();
     server.Reset();
-    PumpFor(50);
+    ASSERT_TRUE(DataSocketReadable());
 
     ReceiveOnWorker();
 
@@ -147,11 +147,11 @@ TEST_F(ReceivingTest, ClientOfTheOwnServerResets) {
     StartServerOn(port);
     PeerConnection client = PeerConnection::ConnectTo(port);
     ASSERT_TRUE(client.valid());
-    PumpFor(20);
+    ASSERT_TRUE(ListenSocketReadable());
     OnWorker([] { app.AcceptStep(); });
     ASSERT_TRUE(app.peerAccepted);
     client.Reset();
-    PumpFor(50);
+    ASSERT_TRUE(DataSocketReadable());
 
     ReceiveOnWorker();
 
@@ -177,7 +177,7 @@ TEST_P(BulkReceivingTest, OneMegabyteArrivesByteExact) {
         StartServerOn(port);
         peer = PeerConnection::ConnectTo(port);
         ASSERT_TRUE(peer.valid());
-        PumpFor(20);
+        ASSERT_TRUE(ListenSocketReadable());
         OnWorker([] { app.AcceptStep(); });
         ASSERT_TRUE(app.peerAccepted);
     } else {

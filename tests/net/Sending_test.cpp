@@ -26,6 +26,7 @@ protected:
 };
 
 struct TextCase {
+    const char* name;
     const char* typed;
     const char* onTheWire;
 };
@@ -49,9 +50,10 @@ TEST_P(SentTextTest, TextGoesOutWithCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SentTextTest,
-                         testing::Values(TextCase{"hello", "hello\r\n"}, TextCase{"", "\r\n"},
-                                         TextCase{"GET / HTTP/1.0\r\n", "GET / HTTP/1.0\r\n\r\n"},
-                                         TextCase{"grüß", "grüß\r\n"}));
+                         testing::Values(TextCase{"Word", "hello", "hello\r\n"}, TextCase{"Empty", "", "\r\n"},
+                                         TextCase{"TwoLines", "GET / HTTP/1.0\r\n", "GET / HTTP/1.0\r\n\r\n"},
+                                         TextCase{"Umlauts", "grüß", "grüß\r\n"}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SendingTest, CounterAddsUpOverSends) {
     PeerConnection server = ConnectToPeer();
@@ -124,7 +126,15 @@ TEST_P(FailedSendTest, KeepsTheTextAndTheProgramLives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FailedSendTest,
-                         testing::Values(PeerGone::Reset, PeerGone::Closed, PeerGone::Disconnected));
+                         testing::Values(PeerGone::Reset, PeerGone::Closed, PeerGone::Disconnected),
+                         [](const testing::TestParamInfo<PeerGone>& info) -> std::string {
+                             switch (info.param) {
+                             case PeerGone::Reset: return "PeerReset";
+                             case PeerGone::Closed: return "PeerClosed";
+                             case PeerGone::Disconnected: return "Disconnected";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(SendingTest, FailedSendIsFollowedOnTheSameLine) {
     SetText(app.inputEdit, "x");

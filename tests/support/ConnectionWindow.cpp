@@ -192,6 +192,24 @@ std::string ConnectionWindowTest::FileContents(const std::string& name) {
 
 bool ConnectionWindowTest::FileExists(const std::string& name) { return QFile::exists(QString::fromStdString(name)); }
 
+namespace {
+
+bool SocketReadable(SOCKET socketToWatch, int timeoutMs) {
+    fd_set readSet;
+    FD_ZERO(&readSet);
+    FD_SET(socketToWatch, &readSet);
+    timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(0, &readSet, nullptr, nullptr, &timeout) == 1 && FD_ISSET(socketToWatch, &readSet);
+}
+
+}  // namespace
+
+bool ConnectionWindowTest::DataSocketReadable(int timeoutMs) { return SocketReadable(app.dataSocket, timeoutMs); }
+
+bool ConnectionWindowTest::ListenSocketReadable(int timeoutMs) {
+    return SocketReadable(app.listenSocket, timeoutMs);
+}
+
 void ConnectionWindowTest::ConnectClientTo(std::uint16_t port) {
     SetTarget("127.0.0.1", std::to_string(port));
     AttemptResult result = ResolveFailed;

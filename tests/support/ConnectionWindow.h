@@ -45,6 +45,11 @@ protected:
     static std::string FileContents(const std::string& name);
     static bool FileExists(const std::string& name);
 
+    // Waits until the program's data socket (or, for the own server
+    // waiting for a client, its listening socket) has something to take.
+    static bool DataSocketReadable(int timeoutMs = 5000);
+    static bool ListenSocketReadable(int timeoutMs = 5000);
+
     // Connects as a client to a listener of the test on 127.0.0.1:port and
     // checks that the program is up.
     void ConnectClientTo(std::uint16_t port);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -186,7 +187,24 @@ void PeerListener::Close() {
     fd_ = -1;
 }
 
-bool LoopbackPortListening(std::uint16_t port) { return PeerConnection::ConnectTo(port).valid(); }
+bool LoopbackPortListening(std::uint16_t port) {
+    std::FILE* table = std::fopen("/proc/net/tcp", "r");
+    if (table == nullptr) return false;
+    char line[512];
+    bool listening = false;
+    while (!listening && std::fgets(line, sizeof line, table)) {
+        unsigned address = 0;
+        unsigned localPort = 0;
+        unsigned state = 0;
+        // "  sl  local_address rem_address   st ..."; 0A is LISTEN.
+        if (std::sscanf(line, " %*d: %8X:%4X %*8X:%*4X %2X", &address, &localPort, &state) != 3) continue;
+        const bool loopbackReaches = address == 0 || address == ::htonl(INADDR_LOOPBACK) ||
+                                     address == INADDR_LOOPBACK;
+        listening = state == 0x0A && localPort == port && loopbackReaches;
+    }
+    std::fclose(table);
+    return listening;
+}
 
 std::string PatternBytes(std::size_t count, unsigned seed) {
     std::string data(count, '\0');

@@ -81,7 +81,9 @@ private:
     std::uint16_t port_ = 0;
 };
 
-// True when something listens on 127.0.0.1:port (tries to connect).
+// True when a socket listens on port for 127.0.0.1. Looks at the kernel's
+// socket table rather than connecting, so a server under test does not take
+// the probe for a client.
 bool LoopbackPortListening(std::uint16_t port);
 
 // Bytes that are easy to check: a repeating pattern with every byte value,

@@ -138,7 +138,6 @@ TEST_F(EntryShortcutsTest, ReturnInTheServerFieldDisconnectsWhileUp) {
     EXPECT_FALSE(app.connectRequested);
     EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
     EXPECT_TRUE(peer_.WaitClosedByOther());
-    EXPECT_EQ(GetFocus(), app.inputEdit);
     // The carriage return never reaches the field.
     EXPECT_EQ(TextOf(app.hostEdit), "127.0.0.1");
 }
@@ -151,10 +150,27 @@ TEST_F(EntryShortcutsTest, ReturnInTheServerFieldConnectsWhileIdle) {
     ReturnUp(app.hostEdit, false);
 
     EXPECT_TRUE(app.connectRequested);
-    EXPECT_EQ(GetFocus(), app.inputEdit);
+    EXPECT_EQ(TextOf(app.hostEdit), "127.0.0.1");
     OnWorker([] { app.Tick(); });
     EXPECT_TRUE(app.active);
     EXPECT_TRUE(server_.Accept().valid());
+    EXPECT_EQ(GetFocus(), app.inputEdit);
+}
+
+TEST_F(EntryShortcutsTest, ReturnInTheServerFieldMovesTheFocusToTheInputEditor) {
+    // As after the own server stopped: nothing is up, but the input editor
+    // is still enabled and can take the focus.
+    app.active = 0;
+    SetFocus(app.hostEdit);
+    ASSERT_EQ(GetFocus(), app.hostEdit);
+
+    ReturnDown(app.hostEdit, false);
+
+    EXPECT_EQ(GetFocus(), app.inputEdit);
+    EXPECT_TRUE(app.connectRequested);
+    // The Return key's release now reaches the editor, which sends nothing.
+    ReturnUp(app.inputEdit, false);
+    EXPECT_EQ(Received(), "");
 }
 
 TEST_F(EntryShortcutsTest, CtrlReturnInTheServerFieldPassesOn) {
