@@ -111,10 +111,13 @@ TEST_P(FailedSendTest, KeepsTheTextAndTheProgramLives) {
     case PeerGone::Disconnected: app.Disconnect(); break;
     }
     PumpFor(50);
-    SetText(app.inputEdit, "keep me");
 
-    // A closed peer answers the first send with a reset; the next one fails.
+    // A peer that closed in order still takes the first send (and answers
+    // it with a reset); only a later one fails.
+    std::int32_t sentBefore = 0;
     for (int i = 0; i < 3 && !LogEndsWith("< ! Fehler beim Senden"); ++i) {
+        SetText(app.inputEdit, "keep me");
+        sentBefore = app.sentBytes;
         SendOnWorker();
         PumpFor(20);
     }
@@ -122,7 +125,11 @@ TEST_P(FailedSendTest, KeepsTheTextAndTheProgramLives) {
     EXPECT_TRUE(LogEndsWith("< ! Fehler beim Senden"));
     EXPECT_EQ(LastLogKinds(1), std::vector<int>{Sent});
     EXPECT_EQ(TextOf(app.inputEdit), "keep me");
-    EXPECT_EQ(TextOf(app.sentLabel), "gesendete Bytes  :  7");
+    EXPECT_EQ(app.sentBytes, sentBefore);
+    EXPECT_EQ(TextOf(app.sentLabel), "gesendete Bytes  :  " + std::to_string(sentBefore));
+    if (GetParam() != PeerGone::Closed) {
+        EXPECT_EQ(sentBefore, 7);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FailedSendTest,
