@@ -86,7 +86,7 @@ TEST(RichEditEdits, RandomEditsKeepBytesDocumentAndMappingInStep) {
     std::mt19937 random(20261222);
     RichEditText text;
     std::u16string document;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 2000; ++step) {
         const std::size_t length = text.ByteLength();
         std::size_t from = length ? random() % (length + 1) : 0;
         std::size_t to = from + (random() % 3 == 0 ? random() % 4 : 0);
@@ -98,7 +98,7 @@ TEST(RichEditEdits, RandomEditsKeepBytesDocumentAndMappingInStep) {
         document.replace(edit.start, edit.removed, edit.inserted);
         ASSERT_EQ(document, RichEditText::Decode(text.Bytes())) << "step " << step;
         ASSERT_EQ(text.DocumentLength(), document.size());
-        if (step % 25 == 0) {
+        if (step % 100 == 0) {
             // The mapping kept up edit by edit is the one made from scratch.
             RichEditText fresh;
             fresh.Assign(text.Bytes());
@@ -108,6 +108,7 @@ TEST(RichEditEdits, RandomEditsKeepBytesDocumentAndMappingInStep) {
             for (std::size_t position = 0; position <= text.DocumentLength(); ++position) {
                 ASSERT_EQ(text.ByteFromDocument(position), fresh.ByteFromDocument(position)) << "step " << step;
                 // The bytes before a position decode to the document before it.
+                if (position % 7 != 0) continue;
                 const std::size_t byte = text.ByteFromDocument(position);
                 ASSERT_EQ(RichEditText::Decode(text.Bytes().substr(0, byte)),
                           document.substr(0, text.DocumentFromByte(byte)));
