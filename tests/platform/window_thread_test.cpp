@@ -3,11 +3,13 @@
 // end they return at once.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/qt/window_internal.h"
@@ -176,6 +178,49 @@ TEST_F(WindowThreadTest, CallsAfterTheWindowThreadEndedReturnAtOnce) {
     bool lateCallback = false;
     OnWindowThreadEnd([&] { lateCallback = true; });
     EXPECT_TRUE(lateCallback) << "registered after the end: runs at once";
+}
+
+DWORD WINAPI SetsATextLate(LPVOID parameter) {
+    return SetWindowTextA(static_cast<HWND>(parameter), "spaet") ? 1 : 0;
+}
+
+// In a process of its own: the test deletes Qt's application object, as the
+// program's exit does before its static objects are destroyed.
+int CallsAfterTheApplicationIsGone() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "Kestrune.Lifetime";
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(0, "Kestrune.Lifetime", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExA(0, "RichEdit", "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, window, nullptr, nullptr,
+                                nullptr);
+    if (!window || !edit) return 100;
+    delete QCoreApplication::instance();
+    int failures = 0;
+    MSG message{};
+    failures += IsWindow(window) != FALSE;
+    failures += SetWindowTextA(edit, "x") != FALSE;
+    failures += GetWindowTextLengthA(edit) != 0;
+    failures += SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) != 0;
+    failures += EnableWindow(edit, FALSE) != FALSE;
+    failures += SetWindowLongA(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA)) != 0;
+    failures += DestroyWindow(window) != FALSE;
+    failures += CreateWindowExA(0, "Kestrune.Lifetime", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr) != nullptr;
+    failures += GetMessageA(&message, nullptr, 0, 0) != FALSE;
+    failures += WidgetOf(edit) != nullptr;
+    // A worker's call no longer waits for a window thread.
+    HANDLE thread = CreateThread(nullptr, 0, SetsATextLate, edit, 0, nullptr);
+    failures += WaitForSingleObject(thread, 5000) != WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return failures;
+}
+
+TEST(LayerLifetime, CallsAfterTheApplicationObjectIsGoneDoNothingAndFail) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(CallsAfterTheApplicationIsGone()), testing::ExitedWithCode(0), "");
 }
 
 DWORD WINAPI ReturnsItsArgument(LPVOID parameter) {
