@@ -81,9 +81,10 @@ INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-// A real key press and release into the focused widget.
+// A real key press and release into the focused widget, or into the active
+// window when nothing in it has the focus.
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
     ASSERT_NE(target, nullptr);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
@@ -272,6 +273,26 @@ TEST_F(DialogTest, ModalKeysReachTheProcedureAsCommandsWithoutClosing) {
     EXPECT_FALSE(seen.ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(owner.handle()));
     EXPECT_TRUE(procedureLog.Received(WM_DESTROY)) << "a modal dialog is destroyed after its loop";
+}
+
+TEST_F(DialogTest, ReturnPressesTheDefaultButtonWhenNoControlHasTheFocus) {
+    // As the Info box: the procedure sets no focus and ends on OK.
+    procedureLog.initResult = FALSE;
+    procedureLog.endOnCommand = IDOK;
+    procedureLog.endValue = 11;
+    bool editFocused = true;
+    int waited = 0;
+    WhenDialogShows([&](HWND dialog) {
+        if (QApplication::activeWindow() != WidgetOf(dialog) && ++waited < 200) return false;
+        editFocused = GetFocus() == GetDlgItem(dialog, editId);
+        PressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        // Should the key not end it, the test still ends.
+        if (IsWindowVisible(dialog)) EndDialog(dialog, -5);
+        return true;
+    });
+    EXPECT_EQ(DialogBoxFromTemplate(probe, owner.handle(), ProbeProc, 0), 11);
+    EXPECT_FALSE(editFocused);
+    EXPECT_EQ(procedureLog.Commands(), std::vector<WORD>{IDOK});
 }
 
 TEST_F(DialogTest, ModalCloseBoxReachesTheProcedure) {

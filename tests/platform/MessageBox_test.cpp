@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -53,6 +54,10 @@ struct AnswerCase {
     QMessageBox::Icon icon;
     int buttons;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class MessageBoxAnswerTest : public testing::TestWithParam<AnswerCase> {};
 

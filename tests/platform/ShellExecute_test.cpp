@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -129,6 +130,10 @@ struct FailureCase {
     bool withOpener;
     UINT_PTR expected;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ShellExecuteFailureTest : public ShellExecuteTest, public testing::WithParamInterface<FailureCase> {};
 
