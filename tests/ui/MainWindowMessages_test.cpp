@@ -127,6 +127,51 @@ TEST_F(MainWindowMessages, InfoCommandShowsTheModalInfoBox) {
     EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
 }
 
+// Runs the command and returns the one top-level window it opened, or null.
+QWidget* OpenedBy(WORD id) {
+    const std::set<QWidget*> before = VisibleTopLevels();
+    Command(id);
+    PumpFor(20);
+    QWidget* opened = nullptr;
+    for (QWidget* widget : VisibleTopLevels()) {
+        if (before.count(widget)) continue;
+        if (opened) return nullptr;
+        opened = widget;
+    }
+    return opened;
+}
+
+struct ToolCase {
+    WORD id;
+    const char* title;
+};
+
+const ToolCase toolCases[] = {
+    {IDM_LOOKUP, "Internet IP-Adresse"},
+    {IDM_SEND_FILE, "Datei senden"},
+};
+
+TEST_F(MainWindowMessages, ToolCommandsOpenANewModelessDialogEachTime) {
+    SetWindowTextA(app.hostEdit, "vorher");
+    for (const ToolCase& c : toolCases) {
+        SCOPED_TRACE(c.title);
+        QWidget* first = OpenedBy(c.id);
+        QWidget* second = OpenedBy(c.id);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(second->windowTitle(), QString::fromUtf8(c.title));
+        // Modeless: the main window stays usable.
+        EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
+        if (c.id == IDM_LOOKUP) {
+            // The newer one registered itself last, leaving the server field.
+            EXPECT_EQ(app.lookupDialog.load(), HandleOf(second));
+            EXPECT_EQ(TextOf(app.hostEdit), "vorher");
+        }
+    }
+}
+
 // Takes the thread's messages until the quit message; its exit code, or -1
 // when none came within a few seconds.
 int QuitCodeOfNextLoop() {
