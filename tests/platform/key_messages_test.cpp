@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <string>
@@ -206,6 +208,24 @@ TEST_F(KeyMessageTest, TheLimitBoundsTypingButNotTheProgram) {
     EXPECT_EQ(Text(), "abc");
     SetWindowTextA(edit_, "laenger");
     EXPECT_EQ(Text(), "laenger");
+}
+
+TEST_F(KeyMessageTest, ClipboardKeysCutAndPasteWithinTheLimit) {
+    SetWindowTextA(edit_, "eins zwei");
+    SendMessageA(edit_, EM_SETSEL, 5, 9);
+    Type(Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    PumpFor(10);
+    EXPECT_EQ(Text(), "eins ");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("zwei"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\r\n\u00e4"));
+    Type(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    PumpFor(10);
+    EXPECT_EQ(Text(), "eins a\r\nb\r\n\xc3\xa4") << "pasted line breaks read back as CR LF";
+    SendMessageA(edit_, EM_LIMITTEXT, 16, 0);
+    Type(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    PumpFor(10);
+    EXPECT_EQ(Text(), "eins a\r\nb\r\n\xc3\xa4" "a\r\n") << "what does not fit is left out";
 }
 
 TEST_F(KeyMessageTest, ReadOnlyAndDisabledControlsTakeNoTyping) {
