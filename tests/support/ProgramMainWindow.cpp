@@ -1,0 +1,33 @@
+#include "tests/support/ProgramMainWindow.h"
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/WorkerCall.h"
+#include "ui/StartUp.h"
+
+void OpenProgramMainWindow() {
+    OpenMainWindow(ModuleInstance());
+    app.StopWorker();
+}
+
+bool TickAsWorker(int timeoutMs) {
+    return RunAsWorker([] { app.Tick(); }, timeoutMs);
+}
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(window, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+std::string LogText() { return WindowText(app.logView); }
+
+std::vector<LogSpan> LogSpans() {
+    std::vector<LogSpan> spans;
+    for (std::int32_t i = 0; i < app.logSpans.GetCount(); ++i) {
+        spans.push_back(*static_cast<const LogSpan*>(app.logSpans.GetAt(i)));
+    }
+    return spans;
+}

@@ -1,0 +1,27 @@
+#include "tests/support/WorkerCall.h"
+
+#include <utility>
+
+#include "tests/support/Pump.h"
+
+WorkerCall::WorkerCall(std::function<void()> call)
+    : thread_([this, call = std::move(call)] {
+          call();
+          finished_ = true;
+      }) {}
+
+WorkerCall::~WorkerCall() {
+    // A call that hangs hangs the test, which its time-out then ends.
+    while (!Wait()) {
+    }
+    thread_.join();
+}
+
+bool WorkerCall::Wait(int timeoutMs) {
+    return PumpUntil([this] { return finished_.load(); }, timeoutMs);
+}
+
+bool RunAsWorker(const std::function<void()>& call, int timeoutMs) {
+    WorkerCall worker(call);
+    return worker.Wait(timeoutMs);
+}
