@@ -75,6 +75,7 @@ private:
     static bool TakeKey(QWidget* widget, QKeyEvent* key) {
         const HWND window = HandleOf(widget);
         if (!window) return false;
+        if (!widget->isEnabled()) return true;  // a disabled window takes no keyboard input
         KeyState& state = State();
         const bool down = key->type() == QEvent::KeyPress;
         state.modifiers = key->modifiers();
@@ -106,6 +107,7 @@ private:
     static bool TakeInputMethod(QWidget* widget, QInputMethodEvent* event) {
         const HWND window = HandleOf(widget);
         if (!window || event->commitString().isEmpty()) return false;
+        if (!widget->isEnabled()) return true;
         for (char32_t c : event->commitString().toUcs4()) {
             QueueInputMessage({window, WM_CHAR, static_cast<WPARAM>(c), 1, NextMessageTime(), {0, 0}});
         }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <string>
@@ -210,6 +211,15 @@ TEST_F(KeyMessageTest, TheLimitBoundsTypingButNotTheProgram) {
     EXPECT_EQ(Text(), "laenger");
 }
 
+TEST_F(KeyMessageTest, TextOfAnInputMethodArrivesAsCharacters) {
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u00fc\u20ac"));
+    QApplication::sendEvent(WidgetOf(edit_), &composed);
+    PumpFor(10);
+    EXPECT_EQ(received, (std::vector<Message>{{WM_CHAR, 0xFC}, {WM_CHAR, 0x20AC}}));
+    EXPECT_EQ(Text(), "\xc3\xbc\xe2\x82\xac");
+}
+
 TEST_F(KeyMessageTest, ClipboardKeysCutAndPasteWithinTheLimit) {
     SetWindowTextA(edit_, "eins zwei");
     SendMessageA(edit_, EM_SETSEL, 5, 9);
@@ -234,8 +244,12 @@ TEST_F(KeyMessageTest, ReadOnlyAndDisabledControlsTakeNoTyping) {
     QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(WidgetOf(log), &x);
     EnableWindow(edit_, FALSE);
+    received.clear();
+    Type(Qt::Key_X, QStringLiteral("x"));
     PumpFor(10);
     EXPECT_FALSE(WidgetOf(edit_)->isEnabled());
+    EXPECT_TRUE(received.empty()) << "a disabled window gets no keyboard input";
+    EXPECT_EQ(Text(), "");
     char text[16];
     GetWindowTextA(log, text, sizeof text);
     EXPECT_STREQ(text, "fest");
