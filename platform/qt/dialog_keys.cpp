@@ -3,7 +3,6 @@
 // stops. None of them closes the dialog: its procedure decides. Modeless
 // dialogs get no navigation, as the program's main loop has no dialog step.
 #include <QGuiApplication>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/qt/dialog_state.h"

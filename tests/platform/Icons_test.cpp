@@ -8,6 +8,7 @@
 
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -54,6 +55,14 @@ TEST(SystemIconsTest, SystemIconsAndCursorsAreValidHandles) {
     EXPECT_NE(arrow, nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
     EXPECT_NE(application, arrow);
+}
+
+TEST(SystemIconsTest, ProgramIconIsFoundByItsId) {
+    HICON icon = LoadIconA(ModuleInstance(), MAKEINTRESOURCEA(IDI_MAIN));
+    ASSERT_NE(icon, nullptr);
+    QList<QSize> sizes = IconOf(icon).availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)));
+    EXPECT_NE(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_MAIN)), icon) << "the system's icons are not the program's";
 }
 
 TEST(SystemIconsTest, UnknownIconsAndStaleHandles) {

@@ -11,6 +11,7 @@
 
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
+#include "res/resource.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {
@@ -72,6 +73,13 @@ TEST(MenuBarTest, ChoosingAnItemSendsItsIdToTheWindow) {
         EXPECT_EQ(HIWORD(m.wParam), 0) << "a menu's notification code";
         EXPECT_EQ(m.lParam, 0) << "a menu names no control";
     }
+}
+
+TEST(MenuBarTest, ProgramMenuIsFoundByItsId) {
+    RecordingWindow window;
+    std::unique_ptr<QMenuBar> bar(LoadMenuBar(window.handle(), ModuleInstance(), MAKEINTRESOURCEA(IDR_MAINMENU)));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->actions().isEmpty());
 }
 
 TEST(MenuBarTest, UnknownMenusGiveNoBar) {
