@@ -1,0 +1,90 @@
+// The time of one log append once many pieces are logged: the cost of an
+// append must not grow with the log (a flat line from 1,000 to 100,000).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_APPEND_LOG) {
+        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// One log view for the whole run: it grows from one checkpoint to the next.
+void EnsureLogWindow() {
+    if (app.logView) return;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = BenchWindowProc;
+    windowClass.lpszClassName = "KestruneBenchWindow";
+    RegisterClassExA(&windowClass);
+    LoadLibraryA("Riched32.dll");
+    app.mainWindow = CreateWindowExA(0, "KestruneBenchWindow", "Bench", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
+                                     nullptr, nullptr, nullptr);
+    app.logView = CreateWindowExA(0, "RichEdit", "",
+                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                      ES_AUTOHSCROLL | ES_READONLY,
+                                  8, 8, 570, 250, app.mainWindow, nullptr, nullptr, nullptr);
+    ShowWindow(app.mainWindow, SW_SHOW);
+}
+
+// What a connection logs: mostly received lines, some sent, notices and
+// spacer lines, in turn.
+void AppendTypicalPiece(std::int64_t n) {
+    static const std::string received = "> HTTP/1.0 200 OK, line of received data with some length\r\n";
+    switch (n % 8) {
+        case 3: app.AppendLog("GET /index.html HTTP/1.0\r\n", Sent); break;
+        case 5: app.AppendLog("Verbindung wurde vom Server beendet.", Notice); break;
+        case 7: app.AppendLog(" ", Plain); break;
+        default: app.AppendLog(received.c_str() + 2, Received); break;
+    }
+}
+
+double firstCheckpointMicroseconds = 0;
+
+void BM_LogAppendAfter(benchmark::State& state) {
+    EnsureLogWindow();
+    const std::int64_t logged = state.range(0);
+    std::int64_t n = app.logSpans.GetCount();
+    while (n < logged) {
+        AppendTypicalPiece(n++);
+        // Let the window thread paint and lay out as the message loop would.
+        if (n % 64 == 0) ProcessPendingMessages(0);
+    }
+    ProcessPendingMessages(0);
+
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        AppendTypicalPiece(n++);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        ProcessPendingMessages(0);
+    }
+    const double perAppend = total / static_cast<double>(state.iterations()) * 1e6;
+    if (firstCheckpointMicroseconds == 0) firstCheckpointMicroseconds = perAppend;
+    state.counters["pieces"] = static_cast<double>(logged);
+    state.counters["us_per_append"] = perAppend;
+    state.counters["vs_1000"] = perAppend / firstCheckpointMicroseconds;
+}
+
+BENCHMARK(BM_LogAppendAfter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

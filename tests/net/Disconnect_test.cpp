@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "app/AppContext.h"
+#include "tests/support/PosixListener.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TestControls.h"
+
+namespace {
+
+std::string TextOf(HWND window) {
+    char buffer[256] = {};
+    GetWindowTextA(window, buffer, sizeof buffer);
+    return buffer;
+}
+
+TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
+    TestControls controls;
+    app.active = 1;
+    app.serverMode = 1;
+    app.fileSendActive = 1;
+    app.connectRequested = 1;
+    app.EnableConnectionControls(1);
+    SetWindowTextA(app.connectButton, "Trennen");
+    SetWindowTextA(app.statusGroup, "Status : Server läuft");
+    std::strcpy(app.streamPath, "0-localhost.bin");
+    const SOCKET oldData = app.dataSocket;
+
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        app.Disconnect();
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+
+    EXPECT_EQ(app.active.load(), 0);
+    EXPECT_EQ(app.serverMode.load(), 0);
+    EXPECT_EQ(app.fileSendActive.load(), 0);
+    EXPECT_EQ(app.connectRequested.load(), 1) << "requests are left alone";
+    EXPECT_STREQ(app.streamPath, "0-localhost.bin");
+    EXPECT_NE(app.dataSocket, oldData);
+    EXPECT_NE(app.listenSocket, SOCKET{0});
+    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    EXPECT_FALSE(IsWindowEnabled(app.sendButton));
+    EXPECT_TRUE(IsWindowEnabled(app.connectButton));
+}
+
+TEST(Disconnect, WakesABlockedReceiveOnTheOldSocket) {
+    TestControls controls;
+    PosixListener listener;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(listener.port()));
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(connect(app.dataSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int peer = listener.Accept();
+    ASSERT_GE(peer, 0);
+
+    SOCKET copy;
+    {
+        std::lock_guard<std::mutex> lock(app.connectionLock);
+        copy = app.dataSocket;
+    }
+    std::atomic<int> result{1};
+    std::thread worker([&] {
+        char buffer[16];
+        result = recv(copy, buffer, sizeof buffer, 0);
+    });
+    PumpFor(100);
+    app.Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return result.load() != 1; }));
+    worker.join();
+    EXPECT_EQ(result.load(), SOCKET_ERROR);
+    bool closed = false;
+    EXPECT_EQ(PosixReadUntilClosed(peer, 5000, &closed), "");
+    EXPECT_TRUE(closed) << "the peer sees the connection closed";
+    PosixClose(peer);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tests/support/MessageBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<QMessageBox::StandardButton> answerList)
+    : answers(answerList.begin(), answerList.end()), last(answerList.empty() ? QMessageBox::Ok : answerList.back()) {
+    QObject::connect(&timer, &QTimer::timeout, [this] { Poll(); });
+    timer.start(10);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() { timer.stop(); }
+
+void MessageBoxAnswerer::Poll() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible()) continue;
+        bool known = false;
+        for (const auto& done : handled) known = known || done == box;
+        if (known) continue;
+        handled.emplace_back(box);
+
+        SeenMessageBox seenBox;
+        seenBox.text = box->text().toStdString();
+        seenBox.title = box->windowTitle().toStdString();
+        seenBox.hadOwner = box->parentWidget() != nullptr;
+        boxes.push_back(seenBox);
+
+        QMessageBox::StandardButton answer = last;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        if (QAbstractButton* button = box->button(answer)) {
+            button->click();
+        } else if (!box->buttons().isEmpty()) {
+            box->buttons().front()->click();
+        }
+    }
+}

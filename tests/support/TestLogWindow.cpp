@@ -1,0 +1,79 @@
+#include "tests/support/TestLogWindow.h"
+
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+
+namespace {
+
+constexpr char kClassName[] = "KestruneTestLogWindow";
+
+LRESULT CALLBACK TestLogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_APPEND_LOG) {
+        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterTestClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = TestLogWindowProc;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExA(&windowClass);
+    registered = true;
+}
+
+}  // namespace
+
+TestLogWindow::TestLogWindow() {
+    RegisterTestClass();
+    LoadLibraryA("Riched32.dll");
+    mainWindow = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
+                                 nullptr, nullptr);
+    logView = CreateWindowExA(0, "RichEdit", "",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0,
+                              480, 300, mainWindow, nullptr, nullptr, nullptr);
+    ShowWindow(mainWindow, SW_SHOW);
+    app.mainWindow = mainWindow;
+    app.logView = logView;
+}
+
+TestLogWindow::~TestLogWindow() {
+    app.logView = nullptr;
+    app.mainWindow = nullptr;
+    DestroyWindow(mainWindow);
+}
+
+std::string TestLogWindow::Text() const {
+    const int length = GetWindowTextLengthA(logView);
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    const int read = GetWindowTextA(logView, buffer.data(), length + 1);
+    return std::string(buffer.data(), static_cast<std::size_t>(read > 0 ? read : 0));
+}
+
+CHARFORMATA TestLogWindow::FormatAt(int position) const {
+    CHARRANGE range{position, position + 1};
+    SendMessageA(logView, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(logView, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+CHARFORMATA TestLogWindow::DefaultFormat() const {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(logView, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+CHARRANGE TestLogWindow::Selection() const {
+    CHARRANGE range{-1, -1};
+    SendMessageA(logView, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range;
+}
