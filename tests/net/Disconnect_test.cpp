@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/AppContext.h"
-#include "tests/support/PosixListener.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestControls.h"
 
@@ -53,14 +53,14 @@ TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
 
 TEST(Disconnect, WakesABlockedReceiveOnTheOldSocket) {
     TestControls controls;
-    PosixListener listener;
+    PeerListener listener;
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(listener.port()));
+    address.sin_port = htons(listener.port());
     address.sin_addr.s_addr = inet_addr("127.0.0.1");
     ASSERT_EQ(connect(app.dataSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const int peer = listener.Accept();
-    ASSERT_GE(peer, 0);
+    PeerConnection peer = listener.Accept();
+    ASSERT_TRUE(peer.valid());
 
     SOCKET copy;
     {
@@ -77,10 +77,7 @@ TEST(Disconnect, WakesABlockedReceiveOnTheOldSocket) {
     ASSERT_TRUE(PumpUntil([&] { return result.load() != 1; }));
     worker.join();
     EXPECT_EQ(result.load(), SOCKET_ERROR);
-    bool closed = false;
-    EXPECT_EQ(PosixReadUntilClosed(peer, 5000, &closed), "");
-    EXPECT_TRUE(closed) << "the peer sees the connection closed";
-    PosixClose(peer);
+    EXPECT_TRUE(peer.WaitClosedByOther()) << "the peer sees the connection closed";
 }
 
 }  // namespace

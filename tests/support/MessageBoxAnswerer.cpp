@@ -25,6 +25,7 @@ void MessageBoxAnswerer::Poll() {
         seenBox.title = box->windowTitle().toStdString();
         seenBox.hadOwner = box->parentWidget() != nullptr;
         boxes.push_back(seenBox);
+        if (beforeAnswer) beforeAnswer(boxes.size() - 1);
 
         QMessageBox::StandardButton answer = last;
         if (!answers.empty()) {

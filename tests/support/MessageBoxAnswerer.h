@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     ~MessageBoxAnswerer() override;
 
     const std::vector<SeenMessageBox>& seen() const { return boxes; }
+    // Runs on the window thread when a box is found, before it is answered;
+    // gets the number of the box (0 for the first).
+    void BeforeAnswer(std::function<void(std::size_t)> hook) { beforeAnswer = std::move(hook); }
 
 private:
     void Poll();
@@ -33,5 +37,6 @@ private:
     QMessageBox::StandardButton last;
     std::vector<SeenMessageBox> boxes;
     std::vector<QPointer<QMessageBox>> handled;
+    std::function<void(std::size_t)> beforeAnswer;
     QTimer timer;
 };

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/ConnectionWindow.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TempCurrentDir.h"
+
+namespace {
+
+const char kRetryText[] = "Servername konnte nicht aufgelöst werden.\r\nErneut versuchen?";
+constexpr char kUnresolvable[] = "nirgendwo.test";
+
+// Resolves the loopback names only, without any name server, and records
+// what each attempt saw of the two buttons.
+std::atomic<int> resolveCalls{0};
+std::atomic<int> resolvesWithButtonsEnabled{0};
+
+bool LoopbackOnlyResolver(const char* name, char* canonicalName, std::size_t canonicalSize, std::uint32_t* address) {
+    ++resolveCalls;
+    if (IsWindowEnabled(app.connectButton) || IsWindowEnabled(app.serverButton)) ++resolvesWithButtonsEnabled;
+    if (std::strcmp(name, "127.0.0.1") != 0 && std::strcmp(name, "localhost") != 0) return false;
+    std::snprintf(canonicalName, canonicalSize, "%s", name);
+    *address = htonl(0x7F000001u);
+    return true;
+}
+
+class TickTest : public ConnectionWindowTest {
+protected:
+    void SetUp() override {
+        ConnectionWindowTest::SetUp();
+        SetHostResolverForTesting(LoopbackOnlyResolver);
+        resolveCalls = 0;
+        resolvesWithButtonsEnabled = 0;
+        // The prompt repeats only while the worker is meant to run.
+        app.workerRunning = 1;
+    }
+    void TearDown() override {
+        ConnectionWindowTest::TearDown();
+        SetHostResolverForTesting(nullptr);
+    }
+    static void TickOnWorker() {
+        OnWorker([] { app.Tick(); });
+    }
+};
+
+TEST_F(TickTest, AnIdleTickDoesNothing) {
+    const SOCKET dataSocket = app.dataSocket;
+    TickOnWorker();
+    EXPECT_EQ(resolveCalls.load(), 0);
+    EXPECT_EQ(app.logSpans.GetCount(), 0);
+    EXPECT_EQ(app.dataSocket, dataSocket);
+}
+
+// Both requests in one period: the connection comes first, and the server
+// start that follows begins by closing it again.
+TEST_F(TickTest, ConnectRequestIsServedBeforeServerRequest) {
+    PeerListener listener;
+    SetTarget("127.0.0.1", std::to_string(listener.port()));
+    Click(app.connectButton);
+    Click(app.serverButton);
+    ASSERT_TRUE(app.connectRequested);
+    ASSERT_TRUE(app.serverRequested);
+
+    TickOnWorker();
+
+    PeerConnection peer = listener.Accept(2000);
+    ASSERT_TRUE(peer.valid()) << "the connection was made";
+    EXPECT_TRUE(peer.WaitClosedByOther()) << "and closed by the server start";
+    EXPECT_NE(LogText().find("verbunden"), std::string::npos);
+    // The listener of the test holds the port, so the server start fails.
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : Server erstellen fehlgeschlagen");
+    EXPECT_FALSE(app.active);
+    EXPECT_FALSE(app.connectRequested);
+    EXPECT_FALSE(app.serverRequested);
+}
+
+TEST_F(TickTest, ARequestRaisedTwiceIsServedOnce) {
+    PeerListener listener;
+    SetTarget("127.0.0.1", std::to_string(listener.port()));
+    Click(app.connectButton);
+    Click(app.connectButton);
+    TickOnWorker();
+    ASSERT_TRUE(app.active);
+    EXPECT_EQ(resolveCalls.load(), 1);
+    PeerConnection peer = listener.Accept(2000);
+    ASSERT_TRUE(peer.valid());
+    EXPECT_FALSE(listener.HasPending(200)) << "one attempt only";
+
+    SetText(app.inputEdit, "Hallo");
+    app.OnSendButton();
+    app.OnSendButton();
+    TickOnWorker();
+    TickOnWorker();
+    EXPECT_EQ(peer.ReadAvailable(200), "Hallo\r\n");
+}
+
+TEST_F(TickTest, TheSendComesBeforeTheReceiveOfTheSameTick) {
+    PeerListener listener;
+    ConnectClientTo(listener.port());
+    PeerConnection peer = listener.Accept(2000);
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(peer.SendAll("Antwort"));
+    PumpFor(100);
+    SetText(app.inputEdit, "Frage");
+    app.OnSendButton();
+
+    TickOnWorker();
+
+    EXPECT_EQ(LastLogKinds(2), (std::vector<int>{Sent, Received}));
+    EXPECT_NE(LogText().find("< Frage\r\n> Antwort"), std::string::npos) << LogText();
+}
+
+TEST_F(TickTest, AClientAcceptedInATickIsPolledInTheSameTick) {
+    const std::uint16_t port = FreeLoopbackPort();
+    StartServerOn(port);
+    PeerConnection client = PeerConnection::ConnectTo(port);
+    ASSERT_TRUE(client.valid());
+    ASSERT_TRUE(client.SendAll("gleich"));
+    PumpFor(100);
+
+    TickOnWorker();
+
+    EXPECT_TRUE(app.peerAccepted);
+    EXPECT_EQ(LastLogKinds(1), (std::vector<int>{Received}));
+    EXPECT_NE(LogText().find("> gleich"), std::string::npos) << LogText();
+}
+
+TEST_F(TickTest, ARefusedConnectionEndsTheAttemptsWithoutAPrompt) {
+    MessageBoxAnswerer answerer({QMessageBox::No});
+    SetTarget("127.0.0.1", std::to_string(FreeLoopbackPort()));
+    app.OnConnectButton();
+    TickOnWorker();
+    EXPECT_TRUE(answerer.seen().empty());
+    EXPECT_EQ(resolveCalls.load(), 1);
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : Verbindungsaufbau fehlgeschlagen");
+    EXPECT_TRUE(IsWindowEnabled(app.connectButton));
+    EXPECT_TRUE(IsWindowEnabled(app.serverButton));
+}
+
+struct RequestCase {
+    const char* name;
+    void (AppContext::*press)();
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+const RequestCase kRequests[] = {
+    {"Connect", &AppContext::OnConnectButton},
+    {"Server", &AppContext::OnServerButton},
+};
+
+class TickRetry : public TickTest, public testing::WithParamInterface<RequestCase> {};
+
+TEST_P(TickRetry, NoAtThePromptLeavesTheSystemIdle) {
+    MessageBoxAnswerer answerer({QMessageBox::No});
+    bool buttonsEnabledAtPrompt = false;
+    answerer.BeforeAnswer([&](std::size_t) {
+        buttonsEnabledAtPrompt = IsWindowEnabled(app.connectButton) && IsWindowEnabled(app.serverButton);
+    });
+    SetTarget(kUnresolvable, "80");
+    (app.*GetParam().press)();
+
+    TickOnWorker();
+
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].text, kRetryText);
+    EXPECT_EQ(answerer.seen()[0].title, "Fehler");
+    EXPECT_FALSE(answerer.seen()[0].hadOwner);
+    EXPECT_TRUE(buttonsEnabledAtPrompt) << "enabled again before the prompt";
+    EXPECT_EQ(resolvesWithButtonsEnabled.load(), 0) << "disabled during the attempt";
+    EXPECT_EQ(resolveCalls.load(), 1);
+    EXPECT_FALSE(app.active);
+    EXPECT_FALSE(app.connectRequested);
+    EXPECT_FALSE(app.serverRequested);
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+}
+
+TEST_P(TickRetry, YesTriesAgainWithTheFieldsReadAfresh) {
+    const std::uint16_t port = FreeLoopbackPort();
+    PeerListener listener;  // for the client; the server listens itself
+    const bool client = GetParam().press == &AppContext::OnConnectButton;
+    const std::uint16_t target = client ? listener.port() : port;
+    MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No});
+    // Mended after the second prompt: the third attempt succeeds.
+    answerer.BeforeAnswer([&](std::size_t box) {
+        if (box == 1) SetTarget("127.0.0.1", std::to_string(target));
+    });
+    SetTarget(kUnresolvable, std::to_string(target));
+    (app.*GetParam().press)();
+
+    TickOnWorker();
+
+    EXPECT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(resolveCalls.load(), 3);
+    EXPECT_EQ(resolvesWithButtonsEnabled.load(), 0);
+    EXPECT_TRUE(app.active);
+    EXPECT_EQ(app.serverMode.load(), client ? 0 : 1);
+    EXPECT_TRUE(IsWindowEnabled(app.connectButton));
+    EXPECT_TRUE(IsWindowEnabled(app.serverButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TickRetry, testing::ValuesIn(kRequests),
+                         [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TickTest, ARequestRaisedDuringThePromptIsServedByALaterTick) {
+    PeerListener listener;
+    MessageBoxAnswerer answerer({QMessageBox::No});
+    answerer.BeforeAnswer([&](std::size_t) {
+        SetTarget("127.0.0.1", std::to_string(listener.port()));
+        app.OnConnectButton();
+    });
+    SetTarget(kUnresolvable, "80");
+    app.OnConnectButton();
+    TickOnWorker();
+    EXPECT_FALSE(app.active);
+    EXPECT_TRUE(app.connectRequested);
+    TickOnWorker();
+    EXPECT_TRUE(app.active);
+}
+
+TEST_F(TickTest, AReceiveErrorEndsTheConnectionBeforeTheFileStep) {
+    PeerListener listener;
+    ConnectClientTo(listener.port());
+    PeerConnection peer = listener.Accept(2000);
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(WriteWholeFile("chunk.bin", "some file data"));
+    std::snprintf(app.fileSendPath, sizeof app.fileSendPath, "chunk.bin");
+    app.fileSendOffset = 0;
+    app.fileSendActive = 1;
+    peer.Reset();
+    PumpFor(100);
+    const std::int32_t spansBefore = app.logSpans.GetCount();
+
+    TickOnWorker();
+
+    EXPECT_FALSE(app.active);
+    EXPECT_FALSE(app.fileSendActive);
+    for (std::int32_t i = spansBefore; i < app.logSpans.GetCount(); ++i) {
+        EXPECT_NE(static_cast<const LogSpan*>(app.logSpans.GetAt(i))->kind, Plain) << "no chunk was logged";
+    }
+    EXPECT_EQ(app.fileSendOffset.load(), 0);
+}
+
+}  // namespace
