@@ -18,7 +18,7 @@ namespace {
 const char kRetryText[] = "Servername konnte nicht aufgelöst werden.\r\nErneut versuchen?";
 constexpr char kUnresolvable[] = "nirgendwo.test";
 
-// Resolves the loopback names only, without any name server, and records
+// Resolves localhost only (dotted addresses never reach it), without any name server, and records
 // what each attempt saw of the two buttons.
 std::atomic<int> resolveCalls{0};
 std::atomic<int> resolvesWithButtonsEnabled{0};
@@ -26,7 +26,7 @@ std::atomic<int> resolvesWithButtonsEnabled{0};
 bool LoopbackOnlyResolver(const char* name, char* canonicalName, std::size_t canonicalSize, std::uint32_t* address) {
     ++resolveCalls;
     if (IsWindowEnabled(app.connectButton) || IsWindowEnabled(app.serverButton)) ++resolvesWithButtonsEnabled;
-    if (std::strcmp(name, "127.0.0.1") != 0 && std::strcmp(name, "localhost") != 0) return false;
+    if (std::strcmp(name, "localhost") != 0) return false;
     std::snprintf(canonicalName, canonicalSize, "%s", name);
     *address = htonl(0x7F000001u);
     return true;
@@ -84,7 +84,7 @@ TEST_F(TickTest, ConnectRequestIsServedBeforeServerRequest) {
 
 TEST_F(TickTest, ARequestRaisedTwiceIsServedOnce) {
     PeerListener listener;
-    SetTarget("127.0.0.1", std::to_string(listener.port()));
+    SetTarget("localhost", std::to_string(listener.port()));
     Click(app.connectButton);
     Click(app.connectButton);
     TickOnWorker();
@@ -135,7 +135,7 @@ TEST_F(TickTest, AClientAcceptedInATickIsPolledInTheSameTick) {
 
 TEST_F(TickTest, ARefusedConnectionEndsTheAttemptsWithoutAPrompt) {
     MessageBoxAnswerer answerer({QMessageBox::No});
-    SetTarget("127.0.0.1", std::to_string(FreeLoopbackPort()));
+    SetTarget("localhost", std::to_string(FreeLoopbackPort()));
     app.OnConnectButton();
     TickOnWorker();
     EXPECT_TRUE(answerer.seen().empty());
@@ -191,7 +191,7 @@ TEST_P(TickRetry, YesTriesAgainWithTheFieldsReadAfresh) {
     MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No});
     // Mended after the second prompt: the third attempt succeeds.
     answerer.BeforeAnswer([&](std::size_t box) {
-        if (box == 1) SetTarget("127.0.0.1", std::to_string(target));
+        if (box == 1) SetTarget("localhost", std::to_string(target));
     });
     SetTarget(kUnresolvable, std::to_string(target));
     (app.*GetParam().press)();
