@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QWindow>
 
 MessageBoxAnswerer::MessageBoxAnswerer(std::vector<QMessageBox::StandardButton> answerList)
     : answers(answerList.begin(), answerList.end()), last(answerList.empty() ? QMessageBox::Ok : answerList.back()) {
@@ -23,7 +24,8 @@ void MessageBoxAnswerer::Poll() {
         SeenMessageBox seenBox;
         seenBox.text = box->text().toStdString();
         seenBox.title = box->windowTitle().toStdString();
-        seenBox.hadOwner = box->parentWidget() != nullptr;
+        // Boxes are kept above their owner, not made its children.
+        seenBox.hadOwner = box->windowHandle() && box->windowHandle()->transientParent();
         boxes.push_back(seenBox);
         if (beforeAnswer) beforeAnswer(boxes.size() - 1);
 
