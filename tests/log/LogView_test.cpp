@@ -92,12 +92,17 @@ bool IsBold(const CHARFORMATA& format) { return (format.dwEffects & CFE_BOLD) !=
 // Reads every character's format back and checks it against its span's kind.
 void ExpectKindFormats(const TestLogWindow& log) {
     const CHARFORMATA plain = log.DefaultFormat();
+    const std::string text = log.Text();
     std::int32_t start = 0;
     for (std::int32_t i = 0; i < app.logSpans.GetCount(); ++i) {
         const auto* span = static_cast<const LogSpan*>(app.logSpans.GetAt(i));
         const ExpectedLook look = LookOf(span->kind);
         for (std::int32_t position = start; position < start + span->length; ++position) {
-            const CHARFORMATA format = log.FormatAt(position);
+            // A line break is one character of the view: its CR LF is read as one.
+            const bool lineBreak = position + 1 < start + span->length && text[position] == '\r' && text[position + 1] == '\n';
+            const CHARFORMATA format = lineBreak ? log.FormatOf(position, position + 2) : log.FormatAt(position);
+            if (lineBreak) ++position;
+            EXPECT_EQ(format.dwMask & (CFM_COLOR | CFM_BOLD), static_cast<DWORD>(CFM_COLOR | CFM_BOLD)) << position;
             if (span->kind == Notice && position == start) {
                 // The "!" keeps the control's default format.
                 EXPECT_EQ(IsBold(format), IsBold(plain)) << "span " << i << " at " << position;
@@ -202,7 +207,12 @@ TEST(LogViewThreads, TwoThreadsAppendingAtOnceLoseNothing) {
 TEST(LogViewThreads, WithoutALogWindowAnAppendReturnsAndRecordsNothing) {
     app.logView = nullptr;
     app.AppendLog("nirgends", Notice);
-    std::thread worker([] { app.AppendLog("nirgends", Received); });
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        app.AppendLog("nirgends", Received);
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(app.logSpans.GetCount(), 0);
 }

@@ -160,6 +160,18 @@ const CopyCase kCopyCases[] = {
     {"ManyBlocks", Repeat("x", 65535) + "\r\n" + Repeat("y\n", 70000), Repeat("x", 65535) + "\r\n" + Repeat("y\r\n", 70000)},
 };
 
+// The file one recorded call was asked to open, made absolute against the
+// opener's current directory.
+std::string OpenedFile(const std::string& record) {
+    const std::size_t firstEnd = record.find('\n');
+    if (firstEnd == std::string::npos) return {};
+    const std::string directory = record.substr(0, firstEnd);
+    std::string file = record.substr(firstEnd + 1);
+    if (!file.empty() && file.back() == '\n') file.pop_back();
+    if (file.find('\n') != std::string::npos) return "more than one argument or call: " + record;
+    return file.empty() || file[0] == '/' ? file : directory + "/" + file;
+}
+
 class StreamCopy : public StreamCapture, public testing::WithParamInterface<CopyCase> {
 protected:
     TestLogWindow window;  // the copy's owner window
@@ -176,8 +188,8 @@ TEST_P(StreamCopy, WritesTheConvertedCopyAndHandsItToTheShell) {
     EXPECT_EQ(ReadWholeFile("tempstream.txt", &exists), c.copy);
     EXPECT_TRUE(exists);
     EXPECT_EQ(ReadWholeFile("0-localhost.bin"), c.stream) << "the stream file stays as it was";
-    const std::string expectedCall = directory.path() + "\ntempstream.txt\n";
-    EXPECT_TRUE(PumpUntil([&] { return shell.Record() == expectedCall; }, 10000)) << shell.Record();
+    EXPECT_TRUE(PumpUntil([&] { return !shell.Record().empty(); }, 10000));
+    EXPECT_EQ(OpenedFile(shell.Record()), directory.path() + "/tempstream.txt") << shell.Record();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StreamCopy, testing::ValuesIn(kCopyCases),

@@ -56,8 +56,8 @@ std::string TestLogWindow::Text() const {
     return std::string(buffer.data(), static_cast<std::size_t>(read > 0 ? read : 0));
 }
 
-CHARFORMATA TestLogWindow::FormatAt(int position) const {
-    CHARRANGE range{position, position + 1};
+CHARFORMATA TestLogWindow::FormatOf(int from, int to) const {
+    CHARRANGE range{from, to};
     SendMessageA(logView, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
     CHARFORMATA format{};
     format.cbSize = sizeof format;

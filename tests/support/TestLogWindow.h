@@ -21,7 +21,10 @@ public:
     // The whole text of the log view.
     std::string Text() const;
     // The format of the one character at position (selects it).
-    CHARFORMATA FormatAt(int position) const;
+    CHARFORMATA FormatAt(int position) const { return FormatOf(position, position + 1); }
+    // The format of [from, to) (selects it); a member is valid only where the
+    // range agrees on it (dwMask).
+    CHARFORMATA FormatOf(int from, int to) const;
     // The control's default format.
     CHARFORMATA DefaultFormat() const;
     // The current selection.
