@@ -2,8 +2,10 @@
 // append must not grow with the log (a flat line from 1,000 to 100,000).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
@@ -62,20 +64,23 @@ void BM_LogAppendAfter(benchmark::State& state) {
     }
     ProcessPendingMessages(0);
 
-    double total = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         AppendTypicalPiece(n++);
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
-        total += seconds;
+        times.push_back(seconds);
         ProcessPendingMessages(0);
     }
-    const double perAppend = total / static_cast<double>(state.iterations()) * 1e6;
+    // The median: one append, not the machine's other load.
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    const double perAppend = times[times.size() / 2] * 1e6;
     if (firstCheckpointMicroseconds == 0) firstCheckpointMicroseconds = perAppend;
     state.counters["pieces"] = static_cast<double>(logged);
-    state.counters["us_per_append"] = perAppend;
+    state.counters["median_us"] = perAppend;
     state.counters["vs_1000"] = perAppend / firstCheckpointMicroseconds;
 }
 
