@@ -2,6 +2,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include "platform/qt/controls_common.h"
 #include "platform/qt/window_classes.h"
@@ -21,6 +23,26 @@ public:
     StaticLabel(bool wraps, QWidget* parent) : QLabel(parent), wraps_(wraps) {}
 
 protected:
+    // A one-line caption a little wider than its control is drawn condensed
+    // rather than cut off, so that it stays readable whole.
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = contentsRect();
+        const QString caption = text();
+        QFont condensed = font();
+        if (wordWrap() || area.width() <= 1 || QFontMetrics(condensed).horizontalAdvance(caption) <= area.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // One pixel to spare, so that the last letter does not touch the edge.
+        for (int stretch = 99; stretch >= kNarrowestStretch; --stretch) {
+            condensed.setStretch(stretch);
+            if (QFontMetrics(condensed).horizontalAdvance(caption) < area.width()) break;
+        }
+        QPainter painter(this);
+        painter.setFont(condensed);
+        style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), caption,
+                              foregroundRole());
+    }
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         UpdateWrap();
@@ -33,6 +55,8 @@ protected:
 private:
     void UpdateWrap() { setWordWrap(wraps_ && height() >= 2 * QFontMetrics(font()).lineSpacing()); }
 
+    // Narrower than this is no longer easy to read; the rest is cut off.
+    static constexpr int kNarrowestStretch = 85;
     bool wraps_;
 };
 
