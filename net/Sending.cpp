@@ -11,6 +11,23 @@ namespace {
 // Room behind the text for CR LF and the terminating zero byte, with spare.
 constexpr int kSendSpare = 10;
 
+// Takes the text that went out from the editor. While the worker sends and
+// logs, the window thread goes on taking keys, so the editor may hold more
+// than was sent by now: what was typed meanwhile stays, and a text changed
+// otherwise is left as it is rather than lost.
+void RemoveSentText(HWND editor, const char* sent, int sentLength) {
+    // Nothing to take for an empty text: the editor is empty or was typed
+    // into meanwhile.
+    if (sentLength == 0) return;
+    const int length = GetWindowTextLengthA(editor);
+    if (length < sentLength) return;
+    std::unique_ptr<char[]> current(new (std::nothrow) char[length + 1]());
+    if (!current) return;
+    const int read = GetWindowTextA(editor, current.get(), length + 1);
+    if (read < sentLength || std::memcmp(current.get(), sent, static_cast<std::size_t>(sentLength)) != 0) return;
+    SetWindowTextA(editor, current.get() + sentLength);
+}
+
 }  // namespace
 
 void AppContext::SendInput() {
@@ -52,5 +69,5 @@ void AppContext::SendInput() {
     char text[64];
     std::snprintf(text, sizeof text, "gesendete Bytes  :  %i", total);
     SetWindowTextA(sentLabel, text);
-    SetWindowTextA(inputEdit, "");
+    RemoveSentText(inputEdit, buffer.get(), end);
 }

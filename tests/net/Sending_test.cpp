@@ -92,7 +92,8 @@ TEST_F(SendingTest, LargeTextGoesOutWhole) {
     SendOnWorker();
     reader.join();
 
-    EXPECT_EQ(received, text + "\r\n");
+    EXPECT_EQ(received.size(), text.size() + 2);
+    EXPECT_TRUE(received == text + "\r\n");
     EXPECT_EQ(app.sentBytes, static_cast<std::int32_t>(text.size() + 2));
 }
 
@@ -151,35 +152,76 @@ TEST_F(SendingTest, FailedSendIsFollowedOnTheSameLine) {
     EXPECT_EQ(app.sentBytes, 0);
 }
 
-TEST_F(SendingTest, BlockedSendEndsWhenDisconnected) {
-    PeerListener server;
-    server.ShrinkReceiveBuffer();
-    ConnectClientTo(server.port());
-    PeerConnection peer = server.Accept();
-    ASSERT_TRUE(peer.valid());
-    // More than the socket buffers on both sides hold while nobody reads.
-    std::string text;
-    const std::string line = std::string(98, 'q') + "\r\n";
-    while (text.size() < (8u << 20)) text += line;
-    SetText(app.inputEdit, text);
+// A send on the worker that blocks: the peer server takes the connection but
+// reads nothing, and the editor holds more than the socket buffers on both
+// sides take.
+class BlockedSendTest : public SendingTest {
+protected:
+    void SetUp() override {
+        SendingTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        server_.ShrinkReceiveBuffer();
+        ConnectClientTo(server_.port());
+        peer_ = server_.Accept();
+        ASSERT_TRUE(peer_.valid());
+        // Small buffers on the program's side too, so a modest text fills them.
+        const int bufferSize = 4096;
+        setsockopt(app.dataSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bufferSize),
+                   sizeof bufferSize);
+        const std::string line = std::string(98, 'q') + "\r\n";
+        while (text_.size() < (1u << 20)) text_ += line;
+        SetText(app.inputEdit, text_);
+        worker_ = std::thread([this] {
+            app.SendInput();
+            done_ = true;
+        });
+        // The send has begun once the first bytes arrive; then it blocks.
+        ASSERT_TRUE(PumpUntil([this] { return peer_.PendingBytes() > 0; }, 60000));
+        PumpFor(200);
+        ASSERT_FALSE(done_) << "the send did not block";
+    }
 
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        app.SendInput();
-        done = true;
-    });
-    PumpFor(300);
-    ASSERT_FALSE(done) << "the send did not block";
+    void TearDown() override {
+        // Whatever the test did, the send must end before the fixture goes.
+        app.Disconnect();
+        PumpUntil([this] { return done_.load(); }, 60000);
+        if (worker_.joinable()) worker_.join();
+        SendingTest::TearDown();
+    }
 
+    bool WaitUntilSent() { return PumpUntil([this] { return done_.load(); }, 60000); }
+
+    PeerListener server_;
+    PeerConnection peer_;
+    std::string text_;
+    std::thread worker_;
+    std::atomic<bool> done_{false};
+};
+
+TEST_F(BlockedSendTest, EndsWhenDisconnected) {
     // "Trennen" on the window thread while the worker's send blocks.
     Click(app.connectButton);
-    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 10000));
-    worker.join();
 
+    EXPECT_TRUE(WaitUntilSent());
     EXPECT_FALSE(app.active);
     EXPECT_TRUE(LogEndsWith("< ! Fehler beim Senden"));
-    EXPECT_EQ(TextOf(app.inputEdit).size(), text.size());
+    EXPECT_EQ(TextOf(app.inputEdit).size(), text_.size());
     EXPECT_EQ(app.sentBytes, 0);
+}
+
+TEST_F(BlockedSendTest, TextTypedMeanwhileStays) {
+    SetText(app.inputEdit, text_ + " und mehr");
+    std::string received;
+    std::thread reader([&] { received = peer_.ReadExactly(text_.size() + 2, 60000); });
+
+    EXPECT_TRUE(WaitUntilSent());
+    reader.join();
+
+    EXPECT_EQ(received.size(), text_.size() + 2);
+    EXPECT_TRUE(received == text_ + "\r\n");
+    const std::string left = TextOf(app.inputEdit);
+    EXPECT_TRUE(left == " und mehr") << left.size() << " characters left";
+    EXPECT_EQ(app.sentBytes, static_cast<std::int32_t>(text_.size() + 2));
 }
 
 }  // namespace

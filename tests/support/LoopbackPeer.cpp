@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -132,6 +133,12 @@ bool PeerConnection::WaitClosedByOther(int timeoutMs) {
         if (got <= 0) return true;
     }
     return false;
+}
+
+int PeerConnection::PendingBytes() const {
+    int pending = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &pending) != 0) return 0;
+    return pending;
 }
 
 void PeerConnection::Close() {

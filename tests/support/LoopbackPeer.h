@@ -41,6 +41,9 @@ public:
     // timeoutMs (data still pending is read and dropped).
     bool WaitClosedByOther(int timeoutMs = 5000);
 
+    // Bytes that have arrived and wait to be read.
+    int PendingBytes() const;
+
     // Orderly close: the other side reads 0 bytes.
     void Close();
     // Abortive close (SO_LINGER 0): the other side sees a reset.
