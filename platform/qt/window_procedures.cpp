@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstring>
 
+#include "platform/qt/controls_common.h"
 #include "platform/qt/window_object.h"
 #include "platform/qt/window_procedures.h"
 #include "platform/qt/window_thread.h"
@@ -10,15 +11,6 @@
 namespace {
 
 constexpr WPARAM kCloseCommand = 0xF060;  // SC_CLOSE
-
-LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
-    if (size == 0 || !buffer) return 0;
-    const std::size_t count = std::min<std::size_t>(text.size(), size - 1);
-    auto* out = reinterpret_cast<char*>(buffer);
-    std::memcpy(out, text.data(), count);
-    out[count] = '\0';
-    return static_cast<LRESULT>(count);
-}
 
 bool ExtraSlot(WindowObject& window, int index, LONG_PTR** slot) {
     if (index < 0 || static_cast<std::size_t>(index) + sizeof(LONG_PTR) > window.extraBytes.size()) return false;
@@ -117,7 +109,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
                 }
                 return TRUE;
             }
-            case WM_GETTEXT: return CopyText(window->text, wParam, lParam);
+            case WM_GETTEXT: return CopyTextOut(window->text, wParam, lParam);
             case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
             case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
             case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
