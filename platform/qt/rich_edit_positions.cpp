@@ -207,6 +207,16 @@ RichEditText::DocumentEdit RichEditText::Assign(std::string_view bytes) {
     return edit;
 }
 
+RichEditText::Ends RichEditText::CommonEnds(std::u16string_view a, std::u16string_view b) {
+    Ends ends;
+    while (ends.prefix < a.size() && ends.prefix < b.size() && a[ends.prefix] == b[ends.prefix]) ++ends.prefix;
+    while (ends.suffix < a.size() - ends.prefix && ends.suffix < b.size() - ends.prefix &&
+           a[a.size() - 1 - ends.suffix] == b[b.size() - 1 - ends.suffix]) {
+        ++ends.suffix;
+    }
+    return ends;
+}
+
 RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t to, std::string_view inserted) {
     const std::size_t oldLength = bytes_.size();
     from = std::min(from, oldLength);
@@ -275,13 +285,7 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     documentLength_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(documentLength_) + documentDelta);
 
     // The smallest document change: characters re-decoded the same stay.
-    std::size_t prefix = 0;
-    while (prefix < oldText.size() && prefix < newText.size() && oldText[prefix] == newText[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < oldText.size() - prefix && suffix < newText.size() - prefix &&
-           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix]) {
-        ++suffix;
-    }
+    const auto [prefix, suffix] = RichEditText::CommonEnds(oldText, newText);
     DocumentEdit edit;
     edit.start = documentLeft + prefix;
     edit.removed = oldText.size() - prefix - suffix;

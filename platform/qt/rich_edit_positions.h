@@ -50,6 +50,14 @@ public:
     // The document text of positions [from, to).
     std::u16string DocumentText(std::size_t from, std::size_t to) const;
 
+    // How many positions two texts share at their start and, after that, at
+    // their end: what lies between is all that differs.
+    struct Ends {
+        std::size_t prefix = 0;
+        std::size_t suffix = 0;
+    };
+    static Ends CommonEnds(std::u16string_view a, std::u16string_view b);
+
     static std::u16string Decode(std::string_view bytes);
     // UTF-8 of document text, paragraph and line breaks as CR LF; a lone
     // surrogate becomes the replacement character.

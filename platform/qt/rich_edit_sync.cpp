@@ -169,13 +169,7 @@ void UserChangedDocument(RichEditState& state, int position, int removed, int ad
     newEnd = std::min(newEnd, newLength);
     const std::u16string oldText = state.text.DocumentText(pos, oldEnd);
     const std::u16string newText = DocumentText(document, pos, newEnd);
-    std::size_t prefix = 0;
-    while (prefix < oldText.size() && prefix < newText.size() && oldText[prefix] == newText[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < oldText.size() - prefix && suffix < newText.size() - prefix &&
-           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix]) {
-        ++suffix;
-    }
+    const auto [prefix, suffix] = RichEditText::CommonEnds(oldText, newText);
     if (prefix == oldText.size() && prefix == newText.size()) return;  // a change of formats only
 
     // Whole characters of the old text, so bytes that were not touched stay.
