@@ -87,6 +87,16 @@ bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
     return true;
 }
 
+// Creates the first free stream file from number first on, without a lock
+// held, then makes it the current one and points the counter past it.
+void TakeStreamFile(AppContext& context, const char* hostPart, std::int32_t first) {
+    char path[260];
+    const std::int32_t taken = CreateStreamFile(hostPart, first, path);
+    std::lock_guard<std::mutex> lock(context.streamLock);
+    std::memcpy(context.streamPath, path, sizeof context.streamPath);
+    context.streamCounter = taken == INT32_MAX ? taken : taken + 1;
+}
+
 }  // namespace
 
 void AppContext::StartStreamFile(const char* hostName) {
@@ -97,11 +107,7 @@ void AppContext::StartStreamFile(const char* hostName) {
         std::lock_guard<std::mutex> lock(streamLock);
         first = streamCounter;
     }
-    char path[260];
-    const std::int32_t taken = CreateStreamFile(hostPart, first, path);
-    std::lock_guard<std::mutex> lock(streamLock);
-    std::memcpy(streamPath, path, sizeof streamPath);
-    streamCounter = taken == INT32_MAX ? taken : taken + 1;
+    TakeStreamFile(*this, hostPart, first);
 }
 
 void AppContext::RenewStreamFile() {
@@ -112,11 +118,7 @@ void AppContext::RenewStreamFile() {
         HostPartOf(streamPath, hostPart);
         first = streamCounter;
     }
-    char path[260];
-    const std::int32_t taken = CreateStreamFile(hostPart, first, path);
-    std::lock_guard<std::mutex> lock(streamLock);
-    std::memcpy(streamPath, path, sizeof streamPath);
-    streamCounter = taken == INT32_MAX ? taken : taken + 1;
+    TakeStreamFile(*this, hostPart, first);
 }
 
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
