@@ -34,3 +34,9 @@ bool WriteInetAddress(sockaddr* address, int* length, std::uint32_t ip, std::uin
     *length = sizeof in;
     return true;
 }
+
+SocketRef AcquireSocketFor(SOCKET s, const sockaddr* address, int length, std::uint32_t* ip, std::uint16_t* port) {
+    SocketRef entry = AcquireSocket(s);
+    if (entry == nullptr || !ReadInetAddress(address, length, ip, port)) return nullptr;
+    return entry;
+}

@@ -26,11 +26,10 @@ int ConnectAndWait(const SocketEntry& entry, std::uint32_t ip, std::uint16_t por
 }  // namespace
 
 int connect(SOCKET s, const struct sockaddr* address, int length) {
-    SocketRef entry = AcquireSocket(s);
-    if (entry == nullptr) return SOCKET_ERROR;
     std::uint32_t ip;
     std::uint16_t port;
-    if (!ReadInetAddress(address, length, &ip, &port)) return SOCKET_ERROR;
+    SocketRef entry = AcquireSocketFor(s, address, length, &ip, &port);
+    if (entry == nullptr) return SOCKET_ERROR;
     // Linux takes the any-address as the local host; the platform refuses it,
     // and a port of 0, as an address that is not available.
     if (ip == INADDR_ANY || port == 0) return FailWith(WSAEADDRNOTAVAIL);

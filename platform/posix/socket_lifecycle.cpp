@@ -22,18 +22,7 @@ SOCKET socket(int family, int type, int protocol) {
         FailWith(WSAEPROTONOSUPPORT);
         return INVALID_SOCKET;
     }
-    int descriptor = posix_net::OpenTcpSocket();
-    if (descriptor < 0) {
-        FailWith(WsaErrorFromErrno(-descriptor));
-        return INVALID_SOCKET;
-    }
-    int wakeEvent = posix_net::OpenWakeEvent();
-    if (wakeEvent < 0) {
-        posix_net::CloseDescriptor(descriptor);
-        FailWith(WsaErrorFromErrno(-wakeEvent));
-        return INVALID_SOCKET;
-    }
-    return SocketTable::Instance().Add(std::make_shared<SocketEntry>(descriptor, wakeEvent, SocketState::kFresh));
+    return AddDescriptor(posix_net::OpenTcpSocket(), SocketState::kFresh);
 }
 
 int closesocket(SOCKET s) {

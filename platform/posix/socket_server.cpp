@@ -34,11 +34,10 @@ bool PortTakenByAnother(const SocketEntry& self, std::uint32_t address, std::uin
 }  // namespace
 
 int bind(SOCKET s, const struct sockaddr* address, int length) {
-    SocketRef entry = AcquireSocket(s);
-    if (entry == nullptr) return SOCKET_ERROR;
     std::uint32_t ip;
     std::uint16_t port;
-    if (!ReadInetAddress(address, length, &ip, &port)) return SOCKET_ERROR;
+    SocketRef entry = AcquireSocketFor(s, address, length, &ip, &port);
+    if (entry == nullptr) return SOCKET_ERROR;
     std::lock_guard<std::mutex> stateLock(entry->stateMutex);
     if (entry->state.load() != SocketState::kFresh) return FailWith(WSAEINVAL);
     std::lock_guard<std::mutex> bindLock(BindMutex());
@@ -104,18 +103,7 @@ SOCKET accept(SOCKET s, struct sockaddr* address, int* length) {
             return INVALID_SOCKET;
         }
     }
-    if (descriptor < 0) {
-        FailWith(WsaErrorFromErrno(-descriptor));
-        return INVALID_SOCKET;
-    }
-    int wakeEvent = posix_net::OpenWakeEvent();
-    if (wakeEvent < 0) {
-        posix_net::CloseDescriptor(descriptor);
-        FailWith(WsaErrorFromErrno(-wakeEvent));
-        return INVALID_SOCKET;
-    }
-    auto accepted = std::make_shared<SocketEntry>(descriptor, wakeEvent, SocketState::kConnected);
-    SOCKET handle = SocketTable::Instance().Add(std::move(accepted));
+    SOCKET handle = AddDescriptor(descriptor, SocketState::kConnected);
     if (handle == INVALID_SOCKET) return INVALID_SOCKET;
     if (address != nullptr) WriteInetAddress(address, length, peerIp, peerPort);
     return handle;

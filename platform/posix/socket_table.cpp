@@ -89,3 +89,17 @@ SocketRef AcquireSocket(SOCKET handle) {
     if (entry == nullptr) FailWith(WSAENOTSOCK);
     return entry;
 }
+
+SOCKET AddDescriptor(int descriptor, SocketState initial) {
+    if (descriptor < 0) {
+        FailWith(WsaErrorFromErrno(-descriptor));
+        return INVALID_SOCKET;
+    }
+    int wakeEvent = posix_net::OpenWakeEvent();
+    if (wakeEvent < 0) {
+        posix_net::CloseDescriptor(descriptor);
+        FailWith(WsaErrorFromErrno(-wakeEvent));
+        return INVALID_SOCKET;
+    }
+    return SocketTable::Instance().Add(std::make_shared<SocketEntry>(descriptor, wakeEvent, initial));
+}

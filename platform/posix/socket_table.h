@@ -74,6 +74,12 @@ private:
     std::unordered_map<SOCKET, SocketRef> sockets_;
 };
 
+// Enters a descriptor that OpenTcpSocket or Accept gave (a negative errno
+// when it failed) with a wake event of its own. INVALID_SOCKET with the
+// thread's error set when there is no descriptor, no wake event or no table
+// to enter it in; a descriptor it was given is then closed.
+SOCKET AddDescriptor(int descriptor, SocketState initial);
+
 // The open socket a handle names; null with the thread's error set to
 // WSANOTINITIALISED or WSAENOTSOCK.
 SocketRef AcquireSocket(SOCKET handle);
