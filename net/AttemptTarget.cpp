@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/AppContext.h"
+#include "net/ConnectionTexts.h"
 #include "net/PortText.h"
 
 namespace {
@@ -13,19 +14,24 @@ constexpr std::size_t kHostNameMax = 200;
 
 }  // namespace
 
-TargetStatus PrepareAttempt(AppContext& context, AttemptTarget* target) {
+bool PrepareAttempt(AppContext& context, AttemptTarget* target, const char* failedCaption, AttemptResult* ended) {
     context.Disconnect();
 
     char portText[kPortTextMax + 1] = {};
     GetWindowTextA(context.portEdit, portText, sizeof portText);
-    if (!ParsePortText(portText, &target->port)) return TargetStatus::NoPort;
+    if (!ParsePortText(portText, &target->port)) {
+        SetWindowTextA(context.statusGroup, failedCaption);
+        *ended = Done;
+        return false;
+    }
 
     char hostText[kHostTextSize] = {};
     GetWindowTextA(context.hostEdit, hostText, sizeof hostText);
 
     const hostent* host = gethostbyname(hostText);
     if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr) {
-        return TargetStatus::NotResolved;
+        *ended = ResolveFailed;
+        return false;
     }
 
     const auto* bytes = reinterpret_cast<const unsigned char*>(host->h_addr_list[0]);
@@ -38,5 +44,22 @@ TargetStatus PrepareAttempt(AppContext& context, AttemptTarget* target) {
     target->address.sin_family = AF_INET;
     target->address.sin_port = htons(static_cast<u_short>(target->port));
     target->address.sin_addr.s_addr = inet_addr(target->dottedAddress);
-    return TargetStatus::Ready;
+    return true;
+}
+
+void ShowAttemptUp(AppContext& context, const AttemptTarget& target, const char* serverNamePrefix) {
+    SetWindowTextA(context.receivedLabel, kReceivedZeroText);
+    SetWindowTextA(context.sentLabel, kSentZeroText);
+    SetWindowTextA(context.connectButton, "Trennen");
+
+    char text[600];
+    std::snprintf(text, sizeof text, "%s%s (%s)", serverNamePrefix, target.hostName, target.dottedAddress);
+    SetWindowTextA(context.serverNameLabel, text);
+    std::snprintf(text, sizeof text, kPortInfoFormat, target.port);
+    SetWindowTextA(context.portInfoLabel, text);
+
+    context.sentBytes = 0;
+    context.receivedBytes = 0;
+    context.StartStreamFile(target.hostName);
+    SetFocus(context.inputEdit);
 }

@@ -1,12 +1,11 @@
-// The first steps that a client connection and the own server share: reset,
-// read the server and port fields, resolve the name.
+// The steps that a client connection and the own server share: first reset,
+// read the server and port fields and resolve the name; once up, show it.
 #pragma once
 
 #include <cstdint>
 
+#include "app/AppContext.h"
 #include "platform/sockets.h"
-
-class AppContext;
 
 // What the fields named, resolved.
 struct AttemptTarget {
@@ -20,14 +19,16 @@ struct AttemptTarget {
     sockaddr_in address;
 };
 
-enum class TargetStatus {
-    Ready,
-    // The port field does not begin with a number: nothing to connect to.
-    NoPort,
-    // gethostbyname knows no such host.
-    NotResolved,
-};
-
 // Disconnects, so every attempt starts idle with fresh sockets, then reads
-// the port and server fields and resolves the server. Worker thread.
-TargetStatus PrepareAttempt(AppContext& context, AttemptTarget* target);
+// the port and server fields and resolves the server. Worker thread. False
+// when the attempt ends here, *ended saying how: ResolveFailed when
+// gethostbyname knows no such host; Done when the port field does not begin
+// with a number - without a port there is nothing to connect to, and it ends
+// as a failed attempt does, failedCaption in the status group.
+bool PrepareAttempt(AppContext& context, AttemptTarget* target, const char* failedCaption, AttemptResult* ended);
+
+// Shows an attempt that is up: byte counts at 0, "Trennen" on the connect
+// button, the server label (serverNamePrefix, then the name and its
+// address), the port; then a fresh stream file and the focus in the input
+// editor. Worker thread.
+void ShowAttemptUp(AppContext& context, const AttemptTarget& target, const char* serverNamePrefix);

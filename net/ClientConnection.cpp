@@ -7,17 +7,8 @@
 
 AttemptResult AppContext::ConnectAsClient() {
     AttemptTarget target;
-    switch (PrepareAttempt(*this, &target)) {
-    case TargetStatus::NotResolved:
-        return ResolveFailed;
-    case TargetStatus::NoPort:
-        // Without a port there is nothing to connect to; it ends as a
-        // failed connect does.
-        SetWindowTextA(statusGroup, kConnectFailedCaption);
-        return Done;
-    case TargetStatus::Ready:
-        break;
-    }
+    AttemptResult ended;
+    if (!PrepareAttempt(*this, &target, kConnectFailedCaption, &ended)) return ended;
 
     // The blocking connect runs on a copy, without the lock: a Disconnect
     // closing the socket meanwhile makes it fail.
@@ -36,23 +27,11 @@ AttemptResult AppContext::ConnectAsClient() {
     serverMode = 0;
     EnableConnectionControls(TRUE);
     SetWindowTextA(statusGroup, "Status : Verbindung aufgebaut");
-    SetWindowTextA(receivedLabel, kReceivedZeroText);
-    SetWindowTextA(sentLabel, kSentZeroText);
-    SetWindowTextA(connectButton, "Trennen");
-
-    char text[600];
-    std::snprintf(text, sizeof text, "Servername : %s (%s)", target.hostName, target.dottedAddress);
-    SetWindowTextA(serverNameLabel, text);
-    std::snprintf(text, sizeof text, kPortInfoFormat, target.port);
-    SetWindowTextA(portInfoLabel, text);
-
-    sentBytes = 0;
-    receivedBytes = 0;
-    StartStreamFile(target.hostName);
-    SetFocus(inputEdit);
+    ShowAttemptUp(*this, target, "Servername : ");
 
     char path[260];
     CopyStreamPath(*this, path);
+    char text[600];
     std::snprintf(text, sizeof text, "Mit %s:%i verbunden. (Stream: %s)", target.hostName, target.port, path);
     AppendLog(text, Notice);
 

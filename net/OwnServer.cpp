@@ -19,15 +19,8 @@ bool ListenOnServerAddress(AppContext& context) {
 
 AttemptResult AppContext::StartServer() {
     AttemptTarget target;
-    switch (PrepareAttempt(*this, &target)) {
-    case TargetStatus::NotResolved:
-        return ResolveFailed;
-    case TargetStatus::NoPort:
-        SetWindowTextA(statusGroup, kServerFailedCaption);
-        return Done;
-    case TargetStatus::Ready:
-        break;
-    }
+    AttemptResult ended;
+    if (!PrepareAttempt(*this, &target, kServerFailedCaption, &ended)) return ended;
 
     bool listening;
     {
@@ -45,23 +38,11 @@ AttemptResult AppContext::StartServer() {
     peerAccepted = 0;
     serverMode = 1;
     EnableConnectionControls(TRUE);
-    SetWindowTextA(receivedLabel, kReceivedZeroText);
-    SetWindowTextA(sentLabel, kSentZeroText);
-    SetWindowTextA(connectButton, "Trennen");
-
-    char text[600];
-    std::snprintf(text, sizeof text, "Eigener Server auf %s (%s)", target.hostName, target.dottedAddress);
-    SetWindowTextA(serverNameLabel, text);
-    std::snprintf(text, sizeof text, kPortInfoFormat, target.port);
-    SetWindowTextA(portInfoLabel, text);
-
-    sentBytes = 0;
-    receivedBytes = 0;
-    StartStreamFile(target.hostName);
-    SetFocus(inputEdit);
+    ShowAttemptUp(*this, target, "Eigener Server auf ");
 
     char path[260];
     CopyStreamPath(*this, path);
+    char text[600];
     std::snprintf(text, sizeof text, "Server auf Port %i läuft. (Stream: %s)", target.port, path);
     AppendLog(text, Notice);
 
