@@ -3,6 +3,8 @@
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 #include "res/resource.h"
+#include "tools/DialogFieldHandOver.h"
+#include "tools/DialogPlacement.h"
 
 namespace {
 
@@ -12,21 +14,10 @@ constexpr int kServerTextSize = 30;
 // Around the middle of the screen; then the dialog makes itself the one
 // that receives the lookup's texts.
 void PlaceAndRegister(HWND dialog) {
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const int x = static_cast<int>(desktop.right * 0.5) - 150;
-    const int y = static_cast<int>(desktop.bottom * 0.5) - 80;
-    SetWindowPos(dialog, HWND_NOTOPMOST, x, y, 10, 10, SWP_NOSIZE);
-    ShowWindow(dialog, SW_SHOW);
+    const RECT desktop = DesktopRectangle();
+    ShowToolDialog(dialog, desktop, static_cast<int>(desktop.right * 0.5) - 150);
     static const char registerOnly[] = "-1";
     SendMessageA(GetParent(dialog), UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(registerOnly),
-                 reinterpret_cast<LPARAM>(dialog));
-}
-
-void UseAsServer(HWND dialog) {
-    char text[kServerTextSize] = {};
-    GetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text, kServerTextSize);
-    SendMessageA(GetParent(dialog), UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(text),
                  reinterpret_cast<LPARAM>(dialog));
 }
 
@@ -46,7 +37,8 @@ INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             SendMessageA(GetParent(dialog), UM_LOOKUP_START, 0, 0);
             break;
         case IDC_LOOKUP_USE:
-            UseAsServer(dialog);
+            HandFieldToOwner<kServerTextSize>(dialog, IDC_LOOKUP_RESULT, UM_LOOKUP_TEXT,
+                                              reinterpret_cast<LPARAM>(dialog));
             break;
         default:
             break;

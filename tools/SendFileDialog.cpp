@@ -3,19 +3,12 @@
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 #include "res/resource.h"
+#include "tools/DialogFieldHandOver.h"
+#include "tools/DialogPlacement.h"
 
 namespace {
 
 constexpr int kPathSize = 260;
-
-// At the left edge of the screen, a little above its middle.
-void PlaceSendFileDialog(HWND dialog) {
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const int y = static_cast<int>(desktop.bottom * 0.5) - 80;
-    SetWindowPos(dialog, HWND_NOTOPMOST, 0, y, 10, 10, SWP_NOSIZE);
-    ShowWindow(dialog, SW_SHOW);
-}
 
 void ChooseFile(HWND dialog) {
     char path[kPathSize] = {};
@@ -31,19 +24,13 @@ void ChooseFile(HWND dialog) {
     if (GetOpenFileNameA(&request) == TRUE) SetDlgItemTextA(dialog, IDC_FILE_PATH, path);
 }
 
-// The path is not checked here: the worker reports what it cannot read.
-void HandPathOver(HWND dialog) {
-    char path[kPathSize] = {};
-    GetDlgItemTextA(dialog, IDC_FILE_PATH, path, kPathSize);
-    SendMessageA(GetParent(dialog), UM_SEND_FILE, reinterpret_cast<WPARAM>(path), 0);
-}
-
 }  // namespace
 
 INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        PlaceSendFileDialog(dialog);
+        // At the left edge of the screen.
+        ShowToolDialog(dialog, DesktopRectangle(), 0);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -54,7 +41,9 @@ INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             ChooseFile(dialog);
             break;
         case IDC_SEND_FILE:
-            HandPathOver(dialog);
+            // The path is not checked here: the worker reports what it
+            // cannot read.
+            HandFieldToOwner<kPathSize>(dialog, IDC_FILE_PATH, UM_SEND_FILE, 0);
             break;
         default:
             break;
