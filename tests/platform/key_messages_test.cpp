@@ -15,6 +15,7 @@
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ protected:
     void SetUp() override {
         received.clear();
         swallowed = {0, 0};
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "Kestrune.KeyTest";
-        RegisterClassExA(&windowClass);
+        RegisterTestWindowClass("Kestrune.KeyTest", DefWindowProcA);
         main_ = CreateWindowExA(0, "Kestrune.KeyTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr, ModuleInstance(), nullptr);
         edit_ = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 2, 2, 200, 100,

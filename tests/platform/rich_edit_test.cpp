@@ -11,6 +11,7 @@
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 class RichEditTest : public testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = "Kestrune.RichEditTest";
-        RegisterClassExA(&windowClass);
+        RegisterTestWindowClass("Kestrune.RichEditTest", DefWindowProcA);
         main_ = CreateWindowExA(0, "Kestrune.RichEditTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
                                 nullptr, nullptr, ModuleInstance(), nullptr);
         log_ = CreateWindowExA(0, "RichEdit", "",

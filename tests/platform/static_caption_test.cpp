@@ -6,6 +6,7 @@
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ class StaticCaptionTest : public testing::Test {
 protected:
     void SetUp() override {
         LoadLibraryA("Riched32.dll");
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = ModuleInstance();
-        windowClass.lpszClassName = "Kestrune.CaptionTest";
-        RegisterClassExA(&windowClass);
+        RegisterTestWindowClass("Kestrune.CaptionTest", DefWindowProcA, ModuleInstance());
         main_ = CreateWindowExA(0, "Kestrune.CaptionTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, GetDesktopWindow(),
                                 nullptr, ModuleInstance(), nullptr);
         ASSERT_NE(main_, nullptr);

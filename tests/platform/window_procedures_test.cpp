@@ -7,6 +7,7 @@
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ LRESULT CALLBACK FailingCreateProc(HWND window, UINT message, WPARAM wParam, LPA
 class ProcedureTest : public testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = LoggingProc;
-        windowClass.hInstance = ModuleInstance();
-        windowClass.lpszClassName = kClassName;
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        ASSERT_NE(RegisterTestWindowClass(kClassName, LoggingProc, ModuleInstance()), 0);
         main_ = CreateWindowExA(0, kClassName, "Haupt", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, GetDesktopWindow(),
                                 nullptr, ModuleInstance(), nullptr);
         ASSERT_NE(main_, nullptr);
@@ -115,11 +111,7 @@ TEST_F(ProcedureTest, CreationSendsCreateAndMinusOneFailsIt) {
     ASSERT_FALSE(Log().empty());
     EXPECT_EQ(Log().front().second, static_cast<UINT>(WM_CREATE));
 
-    WNDCLASSEXA failing{};
-    failing.cbSize = sizeof failing;
-    failing.lpfnWndProc = FailingCreateProc;
-    failing.lpszClassName = "Kestrune.FailingCreate";
-    ASSERT_NE(RegisterClassExA(&failing), 0);
+    ASSERT_NE(RegisterTestWindowClass("Kestrune.FailingCreate", FailingCreateProc), 0);
     Log().clear();
     EXPECT_EQ(CreateWindowExA(0, "Kestrune.FailingCreate", "x", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
                               ModuleInstance(), nullptr),

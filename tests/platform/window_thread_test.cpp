@@ -14,6 +14,7 @@
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 class WindowThreadTest : public testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Proc;
-        windowClass.lpszClassName = kClassName;
-        RegisterClassExA(&windowClass);
+        RegisterTestWindowClass(kClassName, Proc);
         main_ = CreateWindowExA(0, kClassName, "Haupt", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr, ModuleInstance(), nullptr);
         edit_ = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100, 50, main_,
@@ -187,11 +184,7 @@ DWORD WINAPI SetsATextLate(LPVOID parameter) {
 // In a process of its own: the test deletes Qt's application object, as the
 // program's exit does before its static objects are destroyed.
 int CallsAfterTheApplicationIsGone() {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "Kestrune.Lifetime";
-    RegisterClassExA(&windowClass);
+    RegisterTestWindowClass("Kestrune.Lifetime", DefWindowProcA);
     HWND window = CreateWindowExA(0, "Kestrune.Lifetime", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                   nullptr, nullptr, nullptr, nullptr);
     HWND edit = CreateWindowExA(0, "RichEdit", "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, window, nullptr, nullptr,

@@ -8,19 +8,17 @@
 
 #include <unistd.h>
 
-#include "app/PrivateMessages.h"
 #include "platform/qt/window_internal.h"
+#include "tests/support/AppendLogHandOver.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
 constexpr char kWindowClass[] = "KestruneConnectionTest";
 
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == UM_APPEND_LOG) {
-        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-        return 0;
-    }
+    if (HandAppendLogToApp(message, wParam, lParam)) return 0;
     if (message == WM_COMMAND) {
         switch (LOWORD(wParam)) {
         case 5001: app.OnConnectButton(); break;
@@ -46,12 +44,7 @@ void ConnectionWindowTest::SetUp() {
     ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
 
     app.instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = StandInWindowProc;
-    windowClass.hInstance = app.instance;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExA(&windowClass);
+    RegisterTestWindowClass(kWindowClass, StandInWindowProc, app.instance);
     LoadLibraryA("Riched32.dll");
 
     app.mainWindow = CreateWindowExA(0, kWindowClass, "Kestrune.2", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/qt/window_internal.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ std::vector<RecordedMessage>* creating = nullptr;
 }  // namespace
 
 RecordingWindow::RecordingWindow(DWORD style, int x, int y, int width, int height) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &RecordingWindow::Procedure;
-    windowClass.hInstance = ModuleInstance();
-    windowClass.lpszClassName = className;
-    RegisterClassExA(&windowClass);  // fails harmlessly for the second window
+    RegisterTestWindowClass(className, &RecordingWindow::Procedure, ModuleInstance());
     creating = &received;
     window = CreateWindowExA(0, className, "Probe", style, x, y, width, height, nullptr, nullptr, ModuleInstance(),
                              nullptr);

@@ -1,21 +1,11 @@
 #include "tests/support/TestControls.h"
 
 #include "app/AppContext.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
 constexpr char kClassName[] = "KestruneTestControlsWindow";
-
-void RegisterTestClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-    registered = true;
-}
 
 HWND Child(HWND parent, const char* className, const char* text, DWORD style) {
     return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 20, parent, nullptr, nullptr,
@@ -25,7 +15,7 @@ HWND Child(HWND parent, const char* className, const char* text, DWORD style) {
 }  // namespace
 
 TestControls::TestControls() {
-    RegisterTestClass();
+    RegisterTestWindowClass(kClassName, DefWindowProcA);
     LoadLibraryA("Riched32.dll");
     window = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr, nullptr,
                              nullptr);

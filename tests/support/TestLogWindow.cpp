@@ -3,35 +3,22 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/PrivateMessages.h"
+#include "tests/support/AppendLogHandOver.h"
+#include "tests/support/TestWindowClass.h"
 
 namespace {
 
 constexpr char kClassName[] = "KestruneTestLogWindow";
 
 LRESULT CALLBACK TestLogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == UM_APPEND_LOG) {
-        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-        return 0;
-    }
+    if (HandAppendLogToApp(message, wParam, lParam)) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RegisterTestClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = TestLogWindowProc;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-    registered = true;
 }
 
 }  // namespace
 
 TestLogWindow::TestLogWindow() {
-    RegisterTestClass();
+    RegisterTestWindowClass(kClassName, TestLogWindowProc);
     LoadLibraryA("Riched32.dll");
     mainWindow = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
                                  nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ProgramMainWindow.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestWindowClass.h"
 #include "tests/support/WorkerCall.h"
 #include "tools/LookupEndpointForTesting.h"
 #include "tools/LookupService.h"
@@ -34,11 +35,7 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 HWND CreateRecorder() {
-    WNDCLASSEXA recorderClass{};
-    recorderClass.cbSize = sizeof recorderClass;
-    recorderClass.lpfnWndProc = RecorderProc;
-    recorderClass.lpszClassName = "LookupTextRecorder";
-    RegisterClassExA(&recorderClass);
+    RegisterTestWindowClass("LookupTextRecorder", RecorderProc);
     return CreateWindowExA(0, "LookupTextRecorder", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
