@@ -15,13 +15,6 @@ namespace {
 
 class ReceivingTest : public ConnectionWindowTest {
 protected:
-    // A client connection to a peer server of the test.
-    PeerConnection ConnectToPeer() {
-        PeerListener server;
-        ConnectClientTo(server.port());
-        return server.Accept();
-    }
-
     void ReceiveOnWorker() {
         OnWorker([] { app.ReceiveStep(); });
     }

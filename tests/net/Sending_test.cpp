@@ -14,12 +14,6 @@ namespace {
 
 class SendingTest : public ConnectionWindowTest {
 protected:
-    PeerConnection ConnectToPeer() {
-        PeerListener server;
-        ConnectClientTo(server.port());
-        return server.Accept();
-    }
-
     void SendOnWorker() {
         OnWorker([] { app.SendInput(); });
     }

@@ -211,6 +211,12 @@ void ConnectionWindowTest::ConnectClientTo(std::uint16_t port) {
     ASSERT_TRUE(app.active) << TextOf(app.statusGroup);
 }
 
+PeerConnection ConnectionWindowTest::ConnectToPeer() {
+    PeerListener server;
+    ConnectClientTo(server.port());
+    return server.Accept();
+}
+
 void ConnectionWindowTest::StartServerOn(std::uint16_t port) {
     SetTarget("127.0.0.1", std::to_string(port));
     AttemptResult result = ResolveFailed;

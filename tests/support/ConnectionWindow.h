@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/AppContext.h"
+#include "tests/support/LoopbackPeer.h"
 
 class ConnectionWindowTest : public testing::Test {
 protected:
@@ -53,6 +54,8 @@ protected:
     // Connects as a client to a listener of the test on 127.0.0.1:port and
     // checks that the program is up.
     void ConnectClientTo(std::uint16_t port);
+    // A client connection to a listening peer of the test, accepted there.
+    PeerConnection ConnectToPeer();
     // Starts the own server on 127.0.0.1:port and checks that it is up.
     void StartServerOn(std::uint16_t port);
 
