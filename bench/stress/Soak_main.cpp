@@ -179,9 +179,7 @@ int main(int argc, char** argv) {
               std::to_string(presses[1]) + ", Ctrl+Return " + std::to_string(presses[2]) + ", Senden " +
               std::to_string(presses[3]) + ", file handed over " + std::to_string(presses[4]) +
               ", Streamdatei öffnen " + std::to_string(presses[5]) + ", target changed " +
-              std::to_string(presses[6]) + "; message boxes answered " + std::to_string(boxes) +
-              "; bytes received " + std::to_string(app.receivedBytes) +
-              ", sent " + std::to_string(app.sentBytes));
+              std::to_string(presses[6]) + "; message boxes answered " + std::to_string(boxes));
     CloseProgramWindow();
     return AnyFailed() ? 1 : 0;
 }
