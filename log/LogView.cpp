@@ -97,17 +97,21 @@ void AppContext::RecolorLog() {
         const std::int32_t end = start + span->length;
         if (span->length > 0) {
             const KindFormat& format = FormatOf(span->kind);
-            // Inserted text takes the format of the text before it; it starts
-            // from the control's default, as if the whole text had been set.
-            SelectRange(logView, start, end);
-            FormatSelection(logView, defaultFormat);
-
+            // Inserted text takes the format of the text before it, so the
+            // weight is set explicitly too: each span is formatted once.
             CHARFORMATA kindFormat{};
             kindFormat.cbSize = sizeof kindFormat;
-            kindFormat.dwMask = CFM_COLOR | (format.bold ? CFM_BOLD : 0);
+            kindFormat.dwMask = CFM_COLOR | CFM_BOLD;
             kindFormat.dwEffects = format.bold ? CFE_BOLD : 0;
             kindFormat.crTextColor = format.colour;
-            SelectRange(logView, format.bold ? start + 1 : start, end);
+            std::int32_t from = start;
+            if (format.bold) {
+                // The "!" keeps the control's default format.
+                SelectRange(logView, start, start + 1);
+                FormatSelection(logView, defaultFormat);
+                from = start + 1;
+            }
+            SelectRange(logView, from, end);
             FormatSelection(logView, kindFormat);
         }
         start = end;

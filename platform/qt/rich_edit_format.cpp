@@ -90,6 +90,9 @@ void FormatRange(RichEditState& state, int from, int to, const CHARFORMATA& form
     const bool wasSyncing = state.syncing;
     state.syncing = true;
     QTextCursor cursor(document);
+    // One edit for all runs: the document is laid out again once, not after
+    // every run's change.
+    cursor.beginEditBlock();
     if ((format.dwMask & CFM_COLOR) && (format.dwEffects & CFE_AUTOCOLOR)) {
         // The automatic colour is no colour of the character's own.
         std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> runs;
@@ -107,6 +110,7 @@ void FormatRange(RichEditState& state, int from, int to, const CHARFORMATA& form
         Select(cursor, from, to);
         cursor.mergeCharFormat(merge);
     }
+    cursor.endEditBlock();
     state.syncing = wasSyncing;
 }
 
