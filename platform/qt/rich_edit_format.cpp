@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
+#include <vector>
 
 #include "platform/qt/rich_edit_state.h"
 
@@ -53,22 +54,31 @@ void FillFormat(const RichEditState& state, const Effects& effects, DWORD mask, 
     out->crTextColor = effects.autoColor ? WindowTextColor(state) : effects.color;
 }
 
-// Each run of one format in document positions [from, to), block breaks included.
-void ForEachRun(QTextDocument* document, int from, int to,
-                const std::function<void(int, int, const QTextCharFormat&)>& visit) {
+// Each run of one format in document positions [from, to), block breaks
+// included, with the index of its format in the document's formats.
+void ForEachRunIndex(QTextDocument* document, int from, int to, const std::function<void(int, int, int)>& visit) {
     for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(from, fragment.position());
             const int end = std::min(to, fragment.position() + fragment.length());
-            if (start < end) visit(start, end, fragment.charFormat());
+            if (start < end) visit(start, end, fragment.charFormatIndex());
         }
         const int breakPosition = block.position() + block.length() - 1;
         const QTextBlock next = block.next();
         if (next.isValid() && breakPosition >= from && breakPosition < to) {
-            visit(breakPosition, breakPosition + 1, next.charFormat());
+            visit(breakPosition, breakPosition + 1, next.charFormatIndex());
         }
     }
+}
+
+// Each run of one format in document positions [from, to), block breaks included.
+void ForEachRun(QTextDocument* document, int from, int to,
+                const std::function<void(int, int, const QTextCharFormat&)>& visit) {
+    const QList<QTextFormat> formats = document->allFormats();
+    ForEachRunIndex(document, from, to, [&](int start, int end, int index) {
+        visit(start, end, formats.value(index).toCharFormat());
+    });
 }
 
 void Select(QTextCursor& cursor, int from, int to) {
@@ -107,8 +117,32 @@ void FormatRange(RichEditState& state, int from, int to, const CHARFORMATA& form
     }
     const QTextCharFormat merge = MergeFormat(format);
     if (!merge.properties().isEmpty()) {
-        Select(cursor, from, to);
-        cursor.mergeCharFormat(merge);
+        // Only the runs the merge changes, decided once per format (a range's
+        // runs share a few): the document lays out again all a merge touches,
+        // even where every format stays as it was.
+        const QList<QTextFormat> formats = document->allFormats();
+        int knownIndex = -1;
+        bool knownChanges = false;
+        std::vector<std::pair<int, int>> changed;
+        ForEachRunIndex(document, from, to, [&](int start, int end, int index) {
+            if (index != knownIndex) {
+                const QTextCharFormat f = formats.value(index).toCharFormat();
+                QTextCharFormat merged = f;
+                merged.merge(merge);
+                knownIndex = index;
+                knownChanges = merged != f;
+            }
+            if (!knownChanges) return;
+            if (!changed.empty() && changed.back().second == start) {
+                changed.back().second = end;
+            } else {
+                changed.push_back({start, end});
+            }
+        });
+        for (const auto& [start, end] : changed) {
+            Select(cursor, start, end);
+            cursor.mergeCharFormat(merge);
+        }
     }
     cursor.endEditBlock();
     state.syncing = wasSyncing;

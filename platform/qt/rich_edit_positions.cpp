@@ -242,10 +242,22 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     // the same bytes from the same start, so nothing further changes.
     std::vector<Irregular> newIrregular;
     std::u16string newText;
+    newText.reserve(inserted.size() + 2 * kMaxLookahead);
     std::size_t position = left;
     std::size_t documentPosition = documentLeft;
     while (position < newLength) {
         if (position >= insertedEnd && IsCharacterStart(position - insertedEnd + to)) break;
+        if (position >= from && position < insertedEnd) {
+            // Most inserted bytes are ASCII other than CR and LF: one
+            // character each, whatever follows.
+            const auto byte = static_cast<unsigned char>(inserted[position - from]);
+            if (byte < 0x80 && byte != '\r' && byte != '\n') {
+                newText.push_back(byte);
+                ++position;
+                ++documentPosition;
+                continue;
+            }
+        }
         unsigned char window[4];
         const std::size_t available = std::min<std::size_t>(4, newLength - position);
         for (std::size_t i = 0; i < available; ++i) window[i] = newByte(position + i);
