@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "app/AppContext.h"
+#include "app/PrivateMessages.h"
 #include "platform/qt/window_internal.h"
+#include "tests/support/TestWindowClass.h"
+#include "tools/LookupEndpointForTesting.h"
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/MessageBoxAnswerer.h"
@@ -116,6 +119,51 @@ TEST_F(TickTest, TheSendComesBeforeTheReceiveOfTheSameTick) {
 
     EXPECT_EQ(LastLogKinds(2), (std::vector<int>{Sent, Received}));
     EXPECT_NE(LogText().find("< Frage\r\n> Antwort"), std::string::npos) << LogText();
+}
+
+// A stand-in lookup dialog: notes the kinds already logged when each lookup
+// text arrives.
+std::vector<std::pair<std::string, std::vector<int>>> lookupTexts;
+
+LRESULT CALLBACK RecordingLookupDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_LOOKUP_TEXT) {
+        std::vector<int> kinds;
+        for (std::int32_t i = 0; i < app.logSpans.GetCount(); ++i) {
+            kinds.push_back(static_cast<const LogSpan*>(app.logSpans.GetAt(i))->kind);
+        }
+        lookupTexts.push_back({reinterpret_cast<const char*>(wParam), kinds});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(TickTest, TheLookupStepComesBetweenTheSendAndTheReceive) {
+    PeerListener listener;
+    ConnectClientTo(listener.port());
+    PeerConnection peer = listener.Accept(2000);
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(peer.SendAll("Antwort"));
+    PumpFor(100);
+    const std::int32_t before = app.logSpans.GetCount();
+
+    PeerListener lookupService;
+    SetLookupEndpointForTesting("127.0.0.1", lookupService.port());
+    RegisterTestWindowClass("Kestrune.LookupStandIn", RecordingLookupDialog);
+    app.lookupDialog = CreateWindowExA(0, "Kestrune.LookupStandIn", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                       GetDesktopWindow(), nullptr, nullptr, nullptr);
+    lookupTexts.clear();
+    app.StartLookup();
+    SetText(app.inputEdit, "Frage");
+    app.OnSendButton();
+
+    TickOnWorker();
+
+    ASSERT_FALSE(lookupTexts.empty());
+    EXPECT_EQ(lookupTexts.front().first, "Mit Server verbunden");
+    // The lookup saw the send of this tick, not yet its receive.
+    const std::vector<int>& seen = lookupTexts.front().second;
+    EXPECT_EQ(std::vector<int>(seen.begin() + before, seen.end()), (std::vector<int>{Sent}));
+    EXPECT_EQ(LastLogKinds(2), (std::vector<int>{Sent, Received}));
 }
 
 TEST_F(TickTest, AClientAcceptedInATickIsPolledInTheSameTick) {
