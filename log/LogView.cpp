@@ -40,6 +40,14 @@ void FormatSelection(HWND view, const CHARFORMATA& format) {
     SendMessageA(view, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
+// Read only where a piece needs it (a notice's "!"), not on every append.
+CHARFORMATA DefaultFormat(HWND view) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    SendMessageA(view, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
 }  // namespace
 
 void AppContext::AppendLog(const char* text, LogKind kind) {
@@ -84,10 +92,6 @@ void AppContext::AppendLog(const char* text, LogKind kind) {
 void AppContext::RecolorLog() {
     // The spans formatted before keep their formats: only the log writes to
     // the control and it never changes earlier text.
-    CHARFORMATA defaultFormat{};
-    defaultFormat.cbSize = sizeof defaultFormat;
-    SendMessageA(logView, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaultFormat));
-
     std::int32_t start = formattedEnd;
     std::int32_t index = formattedSpans;
     const std::int32_t count = logSpans.GetCount();
@@ -108,7 +112,7 @@ void AppContext::RecolorLog() {
             if (format.bold) {
                 // The "!" keeps the control's default format.
                 SelectRange(logView, start, start + 1);
-                FormatSelection(logView, defaultFormat);
+                FormatSelection(logView, DefaultFormat(logView));
                 from = start + 1;
             }
             SelectRange(logView, from, end);

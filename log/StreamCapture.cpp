@@ -10,6 +10,7 @@
 #include <new>
 
 #include "app/AppContext.h"
+#include "log/StreamPath.h"
 #include "log/StreamTextCopy.h"
 
 namespace {
@@ -124,10 +125,7 @@ void AppContext::RenewStreamFile() {
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
     if (!bytes || count <= 0) return;
     char path[260];
-    {
-        std::lock_guard<std::mutex> lock(streamLock);
-        std::memcpy(path, streamPath, sizeof path);
-    }
+    CopyStreamPath(*this, path);
     if (!path[0]) return;
     // Opened and closed for each receive, so the file is complete on disk at
     // all times; a file that cannot be opened loses these bytes, unreported.
@@ -139,10 +137,7 @@ void AppContext::AppendStream(const char* bytes, std::int32_t count) {
 
 void AppContext::OpenStreamCopy() {
     char path[260];
-    {
-        std::lock_guard<std::mutex> lock(streamLock);
-        std::memcpy(path, streamPath, sizeof path);
-    }
+    CopyStreamPath(*this, path);
     std::FILE* stream = path[0] ? std::fopen(path, "rb") : nullptr;
     if (!stream) {
         ShowCopyError(mainWindow);

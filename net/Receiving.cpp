@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/AppContext.h"
+#include "app/ByteCounters.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
 
@@ -81,10 +82,7 @@ void AppContext::ReceiveStep() {
         // The log shows the data as a text, up to its first zero byte.
         block[received] = '\0';
         AppendLog(block, Received);
-        const std::int32_t total = receivedBytes.fetch_add(received) + received;
-        char text[64];
-        std::snprintf(text, sizeof text, "empfangene Bytes : %i", total);
-        SetWindowTextA(receivedLabel, text);
+        CountReceivedBytes(*this, received);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/AppContext.h"
+#include "app/ByteCounters.h"
 
 namespace {
 
@@ -65,9 +66,6 @@ void AppContext::SendInput() {
         return;
     }
     AppendLog(buffer.get(), Sent);
-    const std::int32_t total = sentBytes.fetch_add(sent) + sent;
-    char text[64];
-    std::snprintf(text, sizeof text, "gesendete Bytes  :  %i", total);
-    SetWindowTextA(sentLabel, text);
+    CountSentBytes(*this, sent);
     RemoveSentText(inputEdit, buffer.get(), end);
 }

@@ -583,7 +583,6 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 void InitCommonControls();
 using HRESULT = LONG;
 HRESULT OleInitialize(LPVOID reserved);
-void OleUninitialize();
 #define S_OK 0
 
 // Threads and time.

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/AppContext.h"
+#include "app/ByteCounters.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ bool ClaimChunk(const SendSnapshot& snapshot, bool last, std::int32_t* nextOffse
 
 void ReportSent(const char* block, int sent) {
     app.AppendLog(block, Plain);
-    // The counter wraps as the atomic addition does.
-    const std::int32_t total =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(app.sentBytes.fetch_add(sent)) + static_cast<std::uint32_t>(sent));
-    char label[64];
-    std::snprintf(label, sizeof label, "gesendete Bytes  :  %i", static_cast<int>(total));
-    SetWindowTextA(app.sentLabel, label);
+    CountSentBytes(app, sent);
 }
 
 }  // namespace

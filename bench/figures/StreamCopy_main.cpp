@@ -4,7 +4,6 @@
 // recording script on PATH, so no viewer starts.
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/AppContext.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -106,13 +106,10 @@ void MeasureCopy(const std::string& directory, long long size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    ArmWatchdog(300, "stream copy");
-    ScratchDirectory directory;
-    InstallRecordingOpener(directory.path());
-    MeasureCopy(directory.path(), 10'000'000);
-    MeasureCopy(directory.path(), 100'000'000);
+    HarnessRun run(argc, argv, 300, "stream copy");
+    InstallRecordingOpener(run.directory());
+    MeasureCopy(run.directory(), 10'000'000);
+    MeasureCopy(run.directory(), 100'000'000);
     EndWindowThread();
     return AnyFailed() ? 1 : 0;
 }

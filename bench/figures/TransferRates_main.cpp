@@ -3,7 +3,6 @@
 // real worker loop (Tick, then Sleep(50)) and a log that already holds
 // 100,000 pieces. The peer on 127.0.0.1 sends as fast as the connection
 // takes, or reads everything the program sends.
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -173,10 +173,7 @@ void MeasureFileSend() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    ArmWatchdog(600, "transfer rates");
-    ScratchDirectory directory;
+    HarnessRun run(argc, argv, 600, "transfer rates");
     OpenProgramWindow();
     FillLog();
     const double sleepSeconds = MeasureSleepSeconds();

@@ -9,12 +9,12 @@
 // therefore run back to back (the worker loop without its sleep): every
 // byte still goes through the same Tick, ReceiveStep and AppendStream, so
 // what the file holds is what the program would capture, only sooner.
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/AppContext.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -110,13 +110,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [megabytes]\n", argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
     const auto bytes = static_cast<std::uint64_t>(megabytes * 1e6);
     // Generous: a few MB/s would already finish well inside it.
     const int timeoutMs = static_cast<int>(megabytes * 1000 / 0.5) + 30000;
-    ArmWatchdog(static_cast<unsigned>(2 * timeoutMs / 1000 + 120), "capture at volume");
-    ScratchDirectory directory;
+    HarnessRun run(argc, argv, static_cast<unsigned>(2 * timeoutMs / 1000 + 120), "capture at volume");
     OpenProgramWindow();
     StopProgramWorker();
     CaptureAsClient(bytes, timeoutMs);

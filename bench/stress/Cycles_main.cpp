@@ -6,7 +6,6 @@
 // without connecting show what the log alone costs.
 //
 //   stress_cycles [cycles]     (default 1000 of each kind)
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/AppContext.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -146,10 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [cycles]\n", argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    ArmWatchdog(static_cast<unsigned>(120 + cycles), "connection cycles");
-    ScratchDirectory directory;
+    HarnessRun run(argc, argv, static_cast<unsigned>(120 + cycles), "connection cycles");
     OpenProgramWindow();
     // Ticks back to back: a cycle then waits for no 50 ms period.
     StopProgramWorker();

@@ -9,7 +9,6 @@
 //   stress_hostile [flood attempts]     (default 2000)
 #include <unistd.h>
 
-#include <QApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -252,10 +252,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [flood attempts]\n", argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    ArmWatchdog(540, "hostile peers");
-    ScratchDirectory directory;
+    HarnessRun run(argc, argv, 540, "hostile peers");
     OpenProgramWindow();
     StalledReader();
     SilentPeers();

@@ -10,7 +10,6 @@
 //
 // The worker ticks with a 2 ms pause instead of 50 ms, for many more
 // overlaps of the two threads in the time.
-#include <QApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -104,15 +104,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [seconds]\n", argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    ArmWatchdog(static_cast<unsigned>(seconds + 300), "concurrency soak");
-    ScratchDirectory directory;
+    HarnessRun run(argc, argv, static_cast<unsigned>(seconds + 300), "concurrency soak");
     // "Streamdatei öffnen" hands the copy to a recording opener, no viewer.
     std::filesystem::create_directory("bin");
     std::ofstream("bin/xdg-open") << "#!/bin/sh\nexit 0\n";
     std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
-    setenv("PATH", (directory.path() + "/bin:" + std::getenv("PATH")).c_str(), 1);
+    setenv("PATH", (run.directory() + "/bin:" + std::getenv("PATH")).c_str(), 1);
     {
         std::string bytes(250'000, '\0');
         RandomBytes(3)(bytes.data(), bytes.size());

@@ -25,15 +25,8 @@ thread_local HostRecord record;
 
 std::atomic<HostResolver> testResolver{nullptr};
 
-void CopyCut(const char* from, char* to, std::size_t size) {
-    std::size_t length = std::strlen(from);
-    if (length >= size) length = size - 1;
-    std::memcpy(to, from, length);
-    to[length] = '\0';
-}
-
 hostent* Publish(const char* name, const std::uint32_t* addresses, std::size_t count) {
-    CopyCut(name, record.name, kNameSize);
+    posix_net::CopyCut(name, record.name, kNameSize);
     record.aliases[0] = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         record.addresses[i] = addresses[i];
@@ -112,7 +105,7 @@ struct hostent* gethostbyname(const char* name) {
         if (!posix_net::HostName(query, sizeof query)) return Fail(WSANO_RECOVERY);
     } else {
         if (std::strlen(name) >= kNameSize) return Fail(WSAHOST_NOT_FOUND);
-        CopyCut(name, query, sizeof query);
+        posix_net::CopyCut(name, query, sizeof query);
     }
     // A dotted address stands for itself, with no query.
     std::uint32_t address = static_cast<std::uint32_t>(inet_addr(query));

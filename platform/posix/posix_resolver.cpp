@@ -24,6 +24,8 @@ ResolveStatus StatusOf(int error) {
     }
 }
 
+}  // namespace
+
 void CopyCut(const char* from, char* to, std::size_t size) {
     if (size == 0) return;
     std::size_t length = std::strlen(from);
@@ -31,8 +33,6 @@ void CopyCut(const char* from, char* to, std::size_t size) {
     std::memcpy(to, from, length);
     to[length] = '\0';
 }
-
-}  // namespace
 
 ResolveStatus ResolveIPv4(const char* name, char* canonical, std::size_t canonicalSize,
                           std::uint32_t* addresses, std::size_t capacity, std::size_t* count) {

@@ -14,9 +14,7 @@ int ConnectAndWait(const SocketEntry& entry, std::uint32_t ip, std::uint16_t por
     int started = posix_net::StartConnect(entry.descriptor, ip, port);
     if (started == 0) return 0;
     if (started != -EINPROGRESS) return WsaErrorFromErrno(-started);
-    int ready = posix_net::WaitUntilReady(entry.descriptor, posix_net::kWritable, entry.wakeEvent);
-    if (ready < 0) return WsaErrorFromErrno(-ready);
-    if (ready & posix_net::kWoken) return WSAEINTR;
+    if (int error = WaitOn(entry, posix_net::kWritable)) return error;
     int error = posix_net::PendingError(entry.descriptor);
     if (error == 0) return 0;
     posix_net::ForgetFailedConnect(entry.descriptor);

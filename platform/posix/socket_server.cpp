@@ -1,6 +1,5 @@
 // bind, listen and accept: the server side.
 #include <cerrno>
-#include <memory>
 #include <mutex>
 
 #include "platform/posix/posix_net.h"
@@ -88,13 +87,9 @@ SOCKET accept(SOCKET s, struct sockaddr* address, int* length) {
     std::uint16_t peerPort = 0;
     int descriptor;
     while ((descriptor = posix_net::Accept(entry->descriptor, &peerIp, &peerPort)) == -EAGAIN) {
-        int ready = posix_net::WaitUntilReady(entry->descriptor, posix_net::kReadable, entry->wakeEvent);
-        if (ready < 0) {
-            FailWith(WsaErrorFromErrno(-ready));
-            return INVALID_SOCKET;
-        }
-        if (ready & posix_net::kWoken) {
-            FailWith(WSAEINTR);
+        int ready = 0;
+        if (int error = WaitOn(*entry, posix_net::kReadable, &ready)) {
+            FailWith(error);
             return INVALID_SOCKET;
         }
         if (!(ready & posix_net::kReadable)) {

@@ -103,3 +103,10 @@ SOCKET AddDescriptor(int descriptor, SocketState initial) {
     }
     return SocketTable::Instance().Add(std::make_shared<SocketEntry>(descriptor, wakeEvent, initial));
 }
+
+int WaitOn(const SocketEntry& entry, int wanted, int* ready) {
+    int result = posix_net::WaitUntilReady(entry.descriptor, wanted, entry.wakeEvent);
+    if (result < 0) return WsaErrorFromErrno(-result);
+    if (ready != nullptr) *ready = result;
+    return (result & posix_net::kWoken) ? WSAEINTR : 0;
+}

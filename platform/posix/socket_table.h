@@ -84,6 +84,11 @@ SOCKET AddDescriptor(int descriptor, SocketState initial);
 // WSANOTINITIALISED or WSAENOTSOCK.
 SocketRef AcquireSocket(SOCKET handle);
 
+// Waits until the socket is ready as wanted (posix_net Readiness bits) or is
+// closed: 0, or a Windows Sockets code (WSAEINTR when closed). *ready, when
+// given, receives the bits that hold.
+int WaitOn(const SocketEntry& entry, int wanted, int* ready = nullptr);
+
 // Sets the thread's error and returns SOCKET_ERROR.
 int FailWith(int error);
 // The Windows Sockets code for an errno value.

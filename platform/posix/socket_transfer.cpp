@@ -23,13 +23,6 @@ int Failure(SocketEntry& entry, int negatedErrno) {
     return error;
 }
 
-// Waits until the socket is ready as wanted: 0, or a Windows Sockets code.
-int Wait(const SocketEntry& entry, int wanted) {
-    int ready = posix_net::WaitUntilReady(entry.descriptor, wanted, entry.wakeEvent);
-    if (ready < 0) return WsaErrorFromErrno(-ready);
-    return (ready & posix_net::kWoken) ? WSAEINTR : 0;
-}
-
 }  // namespace
 
 int send(SOCKET s, const char* buffer, int length, int flags) {
@@ -47,7 +40,7 @@ int send(SOCKET s, const char* buffer, int length, int flags) {
         if (result >= 0) {
             sent += static_cast<int>(result);
         } else if (result == -EAGAIN) {
-            if (int error = Wait(*entry, posix_net::kWritable)) return FailWith(error);
+            if (int error = WaitOn(*entry, posix_net::kWritable)) return FailWith(error);
         } else {
             return FailWith(Failure(*entry, static_cast<int>(result)));
         }
@@ -66,6 +59,6 @@ int recv(SOCKET s, char* buffer, int length, int flags) {
                                              flags == MSG_PEEK);
         if (result >= 0) return static_cast<int>(result);
         if (result != -EAGAIN) return FailWith(Failure(*entry, static_cast<int>(result)));
-        if (int error = Wait(*entry, posix_net::kReadable)) return FailWith(error);
+        if (int error = WaitOn(*entry, posix_net::kReadable)) return FailWith(error);
     }
 }

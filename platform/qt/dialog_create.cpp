@@ -108,12 +108,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& source, HWND owner, DLGPROC 
 }
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param) {
-    HWND dialog = nullptr;
-    RunOnWindowThread([&] {
-        const auto* source = static_cast<const DialogTemplate*>(FindModuleResource(instance, RT_DIALOG, templateName));
-        if (source != nullptr) dialog = CreateDialogWindow(*source, TopLevelOwner(owner), procedure, param, false);
-    });
-    return dialog;
+    const auto* source = static_cast<const DialogTemplate*>(FindModuleResource(instance, RT_DIALOG, templateName));
+    return source != nullptr ? CreateDialogFromTemplate(*source, owner, procedure, param) : nullptr;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

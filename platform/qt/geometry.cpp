@@ -180,20 +180,6 @@ void TopLevelStateChanged(HWND handle, Qt::WindowStates oldState) {
     SendSize(handle, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }
 
-void AttachMenuBar(HWND handle, QMenuBar* menuBar) {
-    if (!IsWindowThread() || !LayerAliveHere()) return;
-    WindowObject* window = WindowObjectOf(handle);
-    TopLevelWindow* top = window ? TopLevelOf(*window) : nullptr;
-    if (!top || !menuBar) return;
-    int oldWidth = 0, oldHeight = 0;
-    ClientSize(*window, &oldWidth, &oldHeight);
-    top->SetMenuBar(menuBar);
-    ApplyOuterRect(*window, window->outer);  // the outer rectangle stays, the client area shrinks
-    int width = 0, height = 0;
-    ClientSize(*window, &width, &height);
-    if (width != oldWidth || height != oldHeight) SendSize(handle, SIZE_RESTORED);
-}
-
 BOOL GetWindowRect(HWND window, LPRECT rect) {
     if (!rect) return FALSE;
     return OnWindowThread<BOOL>(FALSE, [=] {

@@ -1,7 +1,5 @@
 // The module, its libraries and the initialisation calls. The rich-edit
 // control is part of the layer, so loading its library only has to succeed.
-#include <QtGlobal>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/qt/window_internal.h"
@@ -31,8 +29,6 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 void InitCommonControls() {}
 
 HRESULT OleInitialize(LPVOID) { return S_OK; }
-
-void OleUninitialize() {}
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     // Only the system's own cursors exist; Qt shows the arrow by default.

@@ -10,8 +10,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
-#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -147,17 +145,6 @@ void CloseAllWhenWindowThreadEnds() {
     (void)registered;
 }
 
-void PlaceOver(QMessageBox* box, HWND owner) {
-    QWidget* ownerWidget = WidgetOf(TopLevelOwner(owner));
-    if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
-    ownerWidget = ownerWidget->window();
-    box->adjustSize();
-    box->move(ownerWidget->frameGeometry().center() - box->rect().center());
-    // Kept above its owner by the window manager, without being its child.
-    box->winId();
-    if (box->windowHandle() != nullptr) box->windowHandle()->setTransientParent(ownerWidget->windowHandle());
-}
-
 // Shows a box; answered gets the result when a button ends it. Window thread.
 std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, UINT type, Answer answered) {
     CloseAllWhenWindowThreadEnds();
@@ -189,7 +176,7 @@ std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, U
         FinishBox(id, answer);
     });
     OpenBoxes().push_back({id, box, std::move(answered)});
-    PlaceOver(box, owner);
+    PlaceOverOwner(box, owner);
     box->show();
     return id;
 }

@@ -1,6 +1,8 @@
 // The nested loop of modal dialogs and boxes, and their disabled owners.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/window_internal.h"
@@ -31,6 +33,16 @@ HWND TopLevelOwner(HWND window) {
         window = parent;
     }
     return window;
+}
+
+void PlaceOverOwner(QWidget* shown, HWND owner) {
+    QWidget* ownerWidget = WidgetOf(TopLevelOwner(owner));
+    if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
+    ownerWidget = ownerWidget->window();
+    shown->adjustSize();
+    shown->move(ownerWidget->frameGeometry().center() - shown->rect().center());
+    shown->winId();
+    if (shown->windowHandle() != nullptr) shown->windowHandle()->setTransientParent(ownerWidget->windowHandle());
 }
 
 OwnerDisabled::OwnerDisabled(HWND owner) {

@@ -7,6 +7,8 @@
 
 #include "platform/window_system.h"
 
+class QWidget;
+
 // Serves Qt events, calls handed over from other threads and the thread's
 // queued messages until done() holds or the window thread has ended. A
 // WM_QUIT stays queued for the main loop.
@@ -16,6 +18,11 @@ void WakeModalLoop();
 
 // The top-level window of window (itself when it is not a child); null for null.
 HWND TopLevelOwner(HWND window);
+
+// Centres a box or dialog about to be shown over the top-level window of
+// owner, when that is visible, and keeps it above that window without making
+// it a Qt child (whose disabling would disable the box too).
+void PlaceOverOwner(QWidget* shown, HWND owner);
 
 // Disables a window for as long as a modal box or dialog is open, and
 // enables it again once, if it was enabled before.

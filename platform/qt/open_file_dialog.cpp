@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWindow>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -116,16 +115,6 @@ void Configure(OpenDialog& dialog, const OpenRequest& request) {
     if (!request.proposed.isEmpty()) dialog.selectFile(request.proposed);
 }
 
-void PlaceOver(OpenDialog& dialog, HWND owner) {
-    QWidget* ownerWidget = WidgetOf(TopLevelOwner(owner));
-    if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
-    ownerWidget = ownerWidget->window();
-    dialog.adjustSize();
-    dialog.move(ownerWidget->frameGeometry().center() - dialog.rect().center());
-    dialog.winId();
-    if (dialog.windowHandle() != nullptr) dialog.windowHandle()->setTransientParent(ownerWidget->windowHandle());
-}
-
 struct OpenDialogEntry {
     std::uint64_t id;
     QPointer<OpenDialog> dialog;
@@ -173,7 +162,7 @@ std::uint64_t ShowOpenDialog(const OpenRequest& request, std::function<void(Choi
     UseGermanQtTexts();
     auto* dialog = new OpenDialog((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0);
     Configure(*dialog, request);
-    PlaceOver(*dialog, request.owner);
+    PlaceOverOwner(dialog, request.owner);
     static std::uint64_t lastId = 0;
     std::uint64_t id = ++lastId;
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, id](int result) {

@@ -1,9 +1,9 @@
 #include "platform/qt/window_classes.h"
 
 #include <QString>
-#include <algorithm>
 #include <unordered_map>
 
+#include "platform/qt/controls_common.h"
 #include "platform/qt/window_object.h"
 #include "platform/qt/window_thread.h"
 
@@ -32,7 +32,7 @@ ClassRegistry& Registry() {
         AddBuiltIn(*r, "Button", ButtonProc, CreateButtonControl);
         AddBuiltIn(*r, "Edit", EditProc, CreateEditControl);
         AddBuiltIn(*r, "RichEdit", RichEditProc, CreateRichEditControl);
-        AddBuiltIn(*r, "#32769", DefWindowProcA, nullptr);  // the desktop
+        AddBuiltIn(*r, desktopClassName, DefWindowProcA, nullptr);
         return r;
     }();
     return *registry;
@@ -90,7 +90,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     return OnWindowThread<BOOL>(FALSE, [className] {
         const std::shared_ptr<const WindowClass> windowClass = FindWindowClass(className);
         // Built-in classes stay; a class with windows cannot go.
-        if (!windowClass || windowClass->factory || windowClass->name == "#32769") return FALSE;
+        if (!windowClass || windowClass->factory || windowClass->name == desktopClassName) return FALSE;
         if (AnyWindowOfClass(windowClass.get())) return FALSE;
         ClassRegistry& registry = Registry();
         registry.byName.erase(Folded(windowClass->name));
@@ -103,10 +103,7 @@ int GetClassNameA(HWND window, LPSTR buffer, int size) {
     return OnWindowThread<int>(0, [=] {
         WindowObject* object = WindowObjectOf(window);
         if (!object || !object->windowClass) return 0;
-        const std::shared_ptr<const WindowClass>& windowClass = object->windowClass;
-        const std::size_t count = std::min<std::size_t>(windowClass->name.size(), static_cast<std::size_t>(size - 1));
-        windowClass->name.copy(buffer, count);
-        buffer[count] = '\0';
-        return static_cast<int>(count);
+        return static_cast<int>(
+            CopyTextOut(object->windowClass->name, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
     });
 }

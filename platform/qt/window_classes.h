@@ -30,6 +30,9 @@ struct WindowClass {
     LPCSTR MenuName() const { return menuName.empty() ? MAKEINTRESOURCEA(menuId) : menuName.c_str(); }
 };
 
+// The platform's class name for the desktop window.
+inline constexpr const char desktopClassName[] = "#32769";
+
 // By name (case-insensitive) or by atom; null when there is no such class.
 std::shared_ptr<const WindowClass> FindWindowClass(LPCSTR nameOrAtom);
 

@@ -36,9 +36,6 @@ void OnWindowThreadEnd(const std::function<void()>& callback);
 QWidget* WidgetOf(HWND window);
 HWND HandleOf(const QWidget* widget);
 
-// Puts a menu bar on a top-level window, directly above its client area.
-void AttachMenuBar(HWND window, QMenuBar* menuBar);
-
 // The QIcon behind an icon handle (empty for null or a stale handle).
 QIcon IconOf(HICON icon);
 

@@ -1,5 +1,3 @@
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVariant>
 #include <unordered_map>
 
@@ -62,7 +60,7 @@ HWND DesktopWindowHandle() {
     WindowTable& table = Table();
     if (!table.desktop) {
         auto desktop = std::make_shared<WindowObject>();
-        desktop->windowClass = FindWindowClass("#32769");
+        desktop->windowClass = FindWindowClass(desktopClassName);
         desktop->desktop = true;
         desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         table.desktop = AddWindowObject(desktop);

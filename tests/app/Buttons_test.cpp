@@ -2,19 +2,13 @@
 
 #include <set>
 #include <string>
-#include <thread>
 
 #include "app/AppContext.h"
-#include "tests/support/Pump.h"
 #include "tests/support/TestControls.h"
+#include "tests/support/WindowText.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
-
-std::string TextOf(HWND window) {
-    char buffer[256] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
 
 const std::set<std::string> kConnectionControls = {"inputEdit",     "sendButton",    "statusGroup", "serverNameLabel",
                                                    "portInfoLabel", "receivedLabel", "sentLabel"};
@@ -37,13 +31,7 @@ TEST(EnableConnectionControls, SwitchesExactlyTheSevenConnectionControls) {
 
 TEST(EnableConnectionControls, WorksFromTheWorker) {
     TestControls controls;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        app.EnableConnectionControls(0);
-        done = true;
-    });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
-    worker.join();
+    ASSERT_TRUE(RunAsWorker([] { app.EnableConnectionControls(0); }));
     ExpectOnlyConnectionControls(controls, false);
 }
 
@@ -135,14 +123,14 @@ TEST_P(ConnectionButton, WhileUpDisconnectsAtOnceAndRaisesNothing) {
     EXPECT_EQ(app.fileSendActive.load(), 0);
     EXPECT_NE(app.dataSocket, dataSocket) << "a fresh data socket";
     EXPECT_NE(app.listenSocket, SOCKET{0});
-    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
-    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    EXPECT_EQ(WindowText(app.connectButton), "Verbinden");
+    EXPECT_EQ(WindowText(app.statusGroup), "Status : keine Verbindung");
     ExpectOnlyConnectionControls(controls, false);
     // Left as they were.
     EXPECT_EQ(app.peerAccepted.load(), 1);
     EXPECT_EQ(app.receivedBytes.load(), 12);
     EXPECT_EQ(app.sentBytes.load(), 34);
-    EXPECT_EQ(TextOf(app.receivedLabel), "empfangene Bytes : 12");
+    EXPECT_EQ(WindowText(app.receivedLabel), "empfangene Bytes : 12");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConnectionButton, testing::ValuesIn(kButtons),

@@ -52,6 +52,17 @@ protected:
     static void TickOnWorker() {
         OnWorker([] { app.Tick(); });
     }
+    // Connects as a client; the peer's "Antwort" then waits at the program's
+    // socket for the next receive.
+    void ConnectWithAnswerWaiting() {
+        answeringPeer_ = ConnectToPeer();
+        ASSERT_TRUE(answeringPeer_.valid());
+        ASSERT_TRUE(answeringPeer_.SendAll("Antwort"));
+        PumpFor(100);
+    }
+
+private:
+    PeerConnection answeringPeer_;
 };
 
 TEST_F(TickTest, AnIdleTickDoesNothing) {
@@ -106,12 +117,7 @@ TEST_F(TickTest, ARequestRaisedTwiceIsServedOnce) {
 }
 
 TEST_F(TickTest, TheSendComesBeforeTheReceiveOfTheSameTick) {
-    PeerListener listener;
-    ConnectClientTo(listener.port());
-    PeerConnection peer = listener.Accept(2000);
-    ASSERT_TRUE(peer.valid());
-    ASSERT_TRUE(peer.SendAll("Antwort"));
-    PumpFor(100);
+    ASSERT_NO_FATAL_FAILURE(ConnectWithAnswerWaiting());
     SetText(app.inputEdit, "Frage");
     app.OnSendButton();
 
@@ -138,12 +144,7 @@ LRESULT CALLBACK RecordingLookupDialog(HWND window, UINT message, WPARAM wParam,
 }
 
 TEST_F(TickTest, TheLookupStepComesBetweenTheSendAndTheReceive) {
-    PeerListener listener;
-    ConnectClientTo(listener.port());
-    PeerConnection peer = listener.Accept(2000);
-    ASSERT_TRUE(peer.valid());
-    ASSERT_TRUE(peer.SendAll("Antwort"));
-    PumpFor(100);
+    ASSERT_NO_FATAL_FAILURE(ConnectWithAnswerWaiting());
     const std::int32_t before = app.logSpans.GetCount();
 
     PeerListener lookupService;
@@ -275,9 +276,7 @@ TEST_F(TickTest, ARequestRaisedDuringThePromptIsServedByALaterTick) {
 }
 
 TEST_F(TickTest, AReceiveErrorEndsTheConnectionBeforeTheFileStep) {
-    PeerListener listener;
-    ConnectClientTo(listener.port());
-    PeerConnection peer = listener.Accept(2000);
+    PeerConnection peer = ConnectToPeer();
     ASSERT_TRUE(peer.valid());
     ASSERT_TRUE(WriteWholeFile("chunk.bin", "some file data"));
     std::snprintf(app.fileSendPath, sizeof app.fileSendPath, "chunk.bin");

@@ -10,6 +10,7 @@
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestLogWindow.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
 
@@ -207,13 +208,7 @@ TEST(LogViewThreads, TwoThreadsAppendingAtOnceLoseNothing) {
 TEST(LogViewThreads, WithoutALogWindowAnAppendReturnsAndRecordsNothing) {
     app.logView = nullptr;
     app.AppendLog("nirgends", Notice);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        app.AppendLog("nirgends", Received);
-        done = true;
-    });
-    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
-    worker.join();
+    EXPECT_TRUE(RunAsWorker([] { app.AppendLog("nirgends", Received); }));
     EXPECT_EQ(app.logSpans.GetCount(), 0);
 }
 

@@ -9,14 +9,10 @@
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestControls.h"
+#include "tests/support/WindowText.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
-
-std::string TextOf(HWND window) {
-    char buffer[256] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
 
 TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     TestControls controls;
@@ -30,13 +26,7 @@ TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     std::strcpy(app.streamPath, "0-localhost.bin");
     const SOCKET oldData = app.dataSocket;
 
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        app.Disconnect();
-        done = true;
-    });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
-    worker.join();
+    ASSERT_TRUE(RunAsWorker([] { app.Disconnect(); }));
 
     EXPECT_EQ(app.active.load(), 0);
     EXPECT_EQ(app.serverMode.load(), 0);
@@ -45,8 +35,8 @@ TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     EXPECT_STREQ(app.streamPath, "0-localhost.bin");
     EXPECT_NE(app.dataSocket, oldData);
     EXPECT_NE(app.listenSocket, SOCKET{0});
-    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
-    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    EXPECT_EQ(WindowText(app.connectButton), "Verbinden");
+    EXPECT_EQ(WindowText(app.statusGroup), "Status : keine Verbindung");
     EXPECT_FALSE(IsWindowEnabled(app.sendButton));
     EXPECT_TRUE(IsWindowEnabled(app.connectButton));
 }

@@ -12,6 +12,7 @@
 #include "tests/support/AppendLogHandOver.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestWindowClass.h"
+#include "tests/support/WindowText.h"
 
 namespace {
 
@@ -136,13 +137,7 @@ void ConnectionWindowTest::StopWorker() {
     worker_.join();
 }
 
-std::string ConnectionWindowTest::TextOf(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    const int read = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-    return text;
-}
+std::string ConnectionWindowTest::TextOf(HWND window) { return WindowText(window); }
 
 void ConnectionWindowTest::SetText(HWND window, const std::string& text) { SetWindowTextA(window, text.c_str()); }
 

@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <atomic>
 #include <thread>
-#include <vector>
 
 #include <unistd.h>
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
+#include "tests/support/WindowText.h"
 #include "ui/StartUp.h"
 
 void ProgramWindowTest::SetUp() {
@@ -40,11 +40,7 @@ void ProgramWindowTest::StopWorkerServing() {
     stopper.join();
 }
 
-std::string ProgramWindowTest::TextOf(HWND window) {
-    std::vector<char> text(GetWindowTextLengthA(window) + 1);
-    GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    return text.data();
-}
+std::string ProgramWindowTest::TextOf(HWND window) { return WindowText(window); }
 
 RECT ProgramWindowTest::PlacementOf(HWND window) {
     RECT outer = {};

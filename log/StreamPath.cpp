@@ -1,4 +1,4 @@
-#include "net/ConnectionTexts.h"
+#include "log/StreamPath.h"
 
 #include <cstring>
 
