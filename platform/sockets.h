@@ -1,7 +1,16 @@
 // The subset of Windows Sockets 2 that Kestrune 2 uses, with the platform's
 // names, signatures and constant values: TCP over IPv4 with blocking
-// sockets. On Linux it is implemented over POSIX sockets in platform/posix/.
+// sockets. On Windows this is the system's own Windows Sockets; on Linux the
+// layer declares it here and implements it over POSIX sockets in
+// platform/posix/.
 #pragma once
+
+#ifdef _WIN32
+
+// winsock2.h before windows.h, as kernel.h includes them.
+#include "platform/kernel.h"
+
+#else
 
 #include <cstddef>
 #include <cstdint>
@@ -193,3 +202,5 @@ u_long ntohl(u_long value);
 using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize,
                               std::uint32_t* address);
 void SetHostResolverForTesting(HostResolver resolver);
+
+#endif  // _WIN32

@@ -1,40 +1,29 @@
 // The subset of the Windows user-interface API (user32, gdi32, comctl32,
-// comdlg32, shell32, ole32, kernel32 threads) that Kestrune 2 uses, with the
-// platform's names, signatures and constant values. On Linux it is
-// implemented over Qt 6 Widgets in platform/qt/.
+// comdlg32, shell32, ole32) that Kestrune 2 uses, with the platform's names,
+// signatures and constant values. On Windows these are the system's own
+// headers; on Linux the layer declares them here and implements them over
+// Qt 6 Widgets in platform/qt/.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "platform/kernel.h"
 
-#define WINAPI
-#define CALLBACK
-#define APIENTRY
+#ifdef _WIN32
 
-using BYTE = unsigned char;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using BOOL = int;
-using UINT = unsigned int;
-using LONG = std::int32_t;
-using INT_PTR = std::intptr_t;
-using UINT_PTR = std::uintptr_t;
-using LONG_PTR = std::intptr_t;
+#include <commctrl.h>
+#include <commdlg.h>
+#include <ole2.h>
+#include <richedit.h>
+#include <shellapi.h>
+
+#else
+
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
-using CHAR = char;
-using LPSTR = char*;
-using LPCSTR = const char*;
-using LPVOID = void*;
-using HANDLE = void*;
 using COLORREF = DWORD;
 
 struct HWND__;
 using HWND = HWND__*;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-using HMODULE = HINSTANCE;
 struct HICON__;
 using HICON = HICON__*;
 using HCURSOR = HICON;
@@ -46,16 +35,8 @@ struct HFONT__;
 using HFONT = HFONT__*;
 using HGDIOBJ = void*;
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
-using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID);
 
 struct RECT {
     LONG left;
@@ -415,12 +396,6 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define FF_SWISS 0x20
 #define FF_MODERN 0x30
 
-// Threads.
-#define INFINITE 0xFFFFFFFF
-#define WAIT_OBJECT_0 0
-#define WAIT_TIMEOUT 258
-#define WAIT_FAILED 0xFFFFFFFF
-
 // Resource types.
 #define RT_ICON MAKEINTRESOURCEA(3)
 #define RT_MENU MAKEINTRESOURCEA(4)
@@ -523,7 +498,6 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 int GetClassNameA(HWND window, LPSTR buffer, int size);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
-DWORD GetCurrentThreadId();
 
 // Messages.
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -578,19 +552,12 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parame
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
-// The full path of the module's file; null module: the running executable.
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 void InitCommonControls();
 using HRESULT = LONG;
 HRESULT OleInitialize(LPVOID reserved);
 #define S_OK 0
 
-// Threads and time.
-HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTINE routine, LPVOID parameter,
-                    DWORD flags, DWORD* threadId);
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
-BOOL CloseHandle(HANDLE handle);
-void Sleep(DWORD milliseconds);
-
 // The program's entry function, called by the layer's main.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+#endif  // _WIN32

@@ -2,8 +2,8 @@
 // the default push button, Escape sends IDCANCEL, Tab moves between the tab
 // stops. None of them closes the dialog: its procedure decides. Modeless
 // dialogs get no navigation, as the program's main loop has no dialog step.
+#include <QByteArray>
 #include <QGuiApplication>
-#include <strings.h>
 
 #include "platform/qt/dialog_state.h"
 #include "platform/qt/window_internal.h"
@@ -15,7 +15,7 @@ constexpr WORD buttonClicked = 0;
 
 bool IsPushButton(HWND window) {
     char className[16] = {};
-    if (GetClassNameA(window, className, sizeof className) == 0 || strcasecmp(className, "Button") != 0) {
+    if (GetClassNameA(window, className, sizeof className) == 0 || qstricmp(className, "Button") != 0) {
         return false;
     }
     LONG_PTR type = GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK;

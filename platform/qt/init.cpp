@@ -1,6 +1,6 @@
 // The module, its libraries and the initialisation calls. The rich-edit
 // control is part of the layer, so loading its library only has to succeed.
-#include <strings.h>
+#include <QByteArray>
 
 #include "platform/qt/window_internal.h"
 
@@ -10,12 +10,10 @@ namespace {
 HMODULE RichEditModule() { return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x74A00000)); }
 
 bool NamesRichEditLibrary(LPCSTR fileName) {
-    return fileName && (strcasecmp(fileName, "Riched32.dll") == 0 || strcasecmp(fileName, "Riched32") == 0);
+    return fileName && (qstricmp(fileName, "Riched32.dll") == 0 || qstricmp(fileName, "Riched32") == 0);
 }
 
 }  // namespace
-
-HINSTANCE ModuleInstance() { return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000)); }
 
 HMODULE LoadLibraryA(LPCSTR fileName) { return NamesRichEditLibrary(fileName) ? RichEditModule() : nullptr; }
 

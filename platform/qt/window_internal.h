@@ -5,14 +5,12 @@
 
 #include <functional>
 
+#include "platform/posix/kernel_internal.h"
 #include "platform/window_system.h"
 
 class QWidget;
 class QMenuBar;
 class QIcon;
-
-// The program's module instance handle (what WinMain receives).
-HINSTANCE ModuleInstance();
 
 // True on the thread that created Qt's application object.
 bool IsWindowThread();

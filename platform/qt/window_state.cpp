@@ -1,7 +1,6 @@
 // Showing, enabling, focus and the relations between windows.
 #include <QApplication>
 #include <QWidget>
-#include <unistd.h>
 
 #include "platform/qt/window_object.h"
 #include "platform/qt/window_procedures.h"
@@ -161,7 +160,7 @@ int GetDlgCtrlID(HWND window) {
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
     return OnWindowThread<DWORD>(0, [=]() -> DWORD {
         if (!WindowObjectOf(window)) return 0;
-        if (processId) *processId = static_cast<DWORD>(getpid());
+        if (processId) *processId = GetCurrentProcessId();
         return GetCurrentThreadId();
     });
 }

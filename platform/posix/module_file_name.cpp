@@ -1,11 +1,11 @@
-// GetModuleFileNameA: the path of the running executable.
+// The program's module: its instance handle and GetModuleFileNameA, the path
+// of the running executable.
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/qt/window_internal.h"
-#include "platform/window_system.h"
+#include "platform/posix/kernel_internal.h"
 
 namespace {
 
@@ -26,6 +26,8 @@ std::vector<char> ExecutablePath() {
 }
 
 }  // namespace
+
+HINSTANCE ModuleInstance() { return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000)); }
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     // The program is one module: the null handle and its instance both name it.

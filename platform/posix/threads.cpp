@@ -8,7 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/window_system.h"
+#include "platform/kernel.h"
 
 namespace {
 

@@ -1,0 +1,7 @@
+// What the rest of the Linux layer shares with its kernel side.
+#pragma once
+
+#include "platform/kernel.h"
+
+// The program's module instance handle (what WinMain receives).
+HINSTANCE ModuleInstance();
