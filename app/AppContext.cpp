@@ -35,8 +35,8 @@ void AppContext::Shutdown() {
     StopWorker();
     Disconnect();
     WSACleanup();
-    if (inputEditPrevProc) SetWindowLongA(inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(inputEditPrevProc));
-    if (hostEditPrevProc) SetWindowLongA(hostEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hostEditPrevProc));
+    if (inputEditPrevProc) SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputEditPrevProc));
+    if (hostEditPrevProc) SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostEditPrevProc));
 }
 
 // Not for the worker itself. On the window thread only once it no longer

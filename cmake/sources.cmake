@@ -89,6 +89,11 @@ set(KESTRUNE_RES_QT_SOURCES
     res/icons.qrc
 )
 
+# The program's resources on Windows.
+set(KESTRUNE_RES_WIN32_SOURCES
+    res/Kestrune2.rc
+)
+
 # The application, the same sources on every system.
 set(KESTRUNE_CORE_SOURCES
     app/AppContext.cpp

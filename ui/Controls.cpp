@@ -94,7 +94,7 @@ void AppContext::CreateControls() {
 
     // Subclassed only now, after the worker runs.
     inputEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongA(inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
     hostEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongA(hostEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
 }

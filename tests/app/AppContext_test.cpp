@@ -46,17 +46,17 @@ LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 TEST(AppContextStop, ShutdownGivesTheEntryFieldsBackTheirProcedures) {
     TestControls controls;
     app.inputEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     app.hostEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongA(app.hostEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(app.hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     ASSERT_NE(app.inputEditPrevProc, nullptr);
     ASSERT_NE(app.hostEditPrevProc, nullptr);
     app.active = 1;
 
     app.Shutdown();
 
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(app.inputEdit, GWL_WNDPROC)), app.inputEditPrevProc);
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(app.hostEdit, GWL_WNDPROC)), app.hostEditPrevProc);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC)), app.inputEditPrevProc);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(app.hostEdit, GWLP_WNDPROC)), app.hostEditPrevProc);
     EXPECT_EQ(app.active.load(), 0) << "the connection was reset";
 }
 

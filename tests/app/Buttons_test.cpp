@@ -63,15 +63,15 @@ TEST(EnableConnectionControls, SwitchesTheSevenInTheirOrder) {
     previousProcs = &procs;
     recordedControls = &controls;
     for (const auto& named : controls.All()) {
-        procs.emplace_back(named.control, reinterpret_cast<WNDPROC>(SetWindowLongA(
-                                              named.control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(RecordEnable))));
+        procs.emplace_back(named.control, reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+                                              named.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordEnable))));
     }
     app.EnableConnectionControls(0);
     const std::vector<std::string> expected = {"inputEdit",     "sendButton",    "statusGroup", "serverNameLabel",
                                                "portInfoLabel", "receivedLabel", "sentLabel"};
     EXPECT_EQ(order, expected);
     for (const auto& [control, procedure] : procs)
-        SetWindowLongA(control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
 }
 
 struct ButtonCase {

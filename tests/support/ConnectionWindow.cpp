@@ -80,9 +80,9 @@ void ConnectionWindowTest::SetUp() {
     UpdateWindow(main);
     SetFocus(app.hostEdit);
     app.inputEditPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
+        SetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
     app.hostEditPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(app.hostEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
+        SetWindowLongPtrA(app.hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
     PumpFor(20);
 }
 
@@ -91,8 +91,8 @@ void ConnectionWindowTest::TearDown() {
     // Closes the connection, so the peers of the test see it end.
     app.Disconnect();
     PumpFor(5);
-    SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(app.inputEditPrevProc));
-    SetWindowLongA(app.hostEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(app.hostEditPrevProc));
+    SetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(app.inputEditPrevProc));
+    SetWindowLongPtrA(app.hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(app.hostEditPrevProc));
     app.inputEditPrevProc = nullptr;
     app.hostEditPrevProc = nullptr;
     if (app.mainWindow) DestroyWindow(app.mainWindow);

@@ -86,8 +86,8 @@ TEST_F(MainWindowStart, WindowIsCentredAtFullSizeWithTheFocusInTheServerField) {
 TEST_F(MainWindowStart, WorkerRunsAndEntryFieldsAreSubclassed) {
     EXPECT_EQ(app.workerRunning.load(), 1);
     EXPECT_NE(app.workerThread.load(), nullptr);
-    EXPECT_EQ(GetWindowLongA(app.inputEdit, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(InputEditProc));
-    EXPECT_EQ(GetWindowLongA(app.hostEdit, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(HostEditProc));
+    EXPECT_EQ(GetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(InputEditProc));
+    EXPECT_EQ(GetWindowLongPtrA(app.hostEdit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(HostEditProc));
     ASSERT_NE(app.inputEditPrevProc, nullptr);
     ASSERT_NE(app.hostEditPrevProc, nullptr);
     EXPECT_NE(app.inputEditPrevProc, InputEditProc);
