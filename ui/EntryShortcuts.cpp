@@ -1,24 +1,14 @@
 // Keyboard shortcuts of the input editor and the server field: Ctrl+Return
 // sends the input at once, Return in the server field connects or
 // disconnects.
-#include <atomic>
-
+//
+// The key flags are read and written on the window thread only.
 #include "app/AppContext.h"
 
-namespace {
-
-// The key flags belong to the window thread, but they sit between flags that
-// the worker writes. Each is read and written on its own, one byte wide, so
-// the compiler never loads the worker's neighbours along with them.
-BYTE Read(BYTE& flag) { return std::atomic_ref<BYTE>(flag).load(std::memory_order_relaxed); }
-void Write(BYTE& flag, BYTE value) { std::atomic_ref<BYTE>(flag).store(value, std::memory_order_relaxed); }
-
-}  // namespace
-
 bool AppContext::UpdateShortcutKeys(int ctrlState, int returnState) {
-    if (ctrlState >= 0) Write(ctrlDown, ctrlState != 0 ? 1 : 0);
-    if (returnState >= 0) Write(returnDown, returnState != 0 ? 1 : 0);
-    if (Read(ctrlDown) == 1 && Read(returnDown) == 1) {
+    if (ctrlState >= 0) ctrlDown = ctrlState != 0 ? 1 : 0;
+    if (returnState >= 0) returnDown = returnState != 0 ? 1 : 0;
+    if (ctrlDown == 1 && returnDown == 1) {
         // The flags stay set until the chord's character or a key-up clears
         // them.
         SendInput();
@@ -28,9 +18,9 @@ bool AppContext::UpdateShortcutKeys(int ctrlState, int returnState) {
 }
 
 bool AppContext::ConsumeShortcutChar(WPARAM /*character*/) {
-    if (Read(ctrlDown) == 1 && Read(returnDown) == 1) {
-        Write(returnDown, 0);
-        Write(ctrlDown, 0);
+    if (ctrlDown == 1 && returnDown == 1) {
+        returnDown = 0;
+        ctrlDown = 0;
         return true;
     }
     return false;
