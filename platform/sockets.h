@@ -45,11 +45,9 @@ using SOCKET = std::uintptr_t;
 #define MSG_PEEK 0x2
 
 #define SOL_SOCKET 0xffff
-#define SO_KEEPALIVE 0x0008
 #define SO_LINGER 0x0080
 #define SO_SNDBUF 0x1001
 #define SO_RCVBUF 0x1002
-#define TCP_NODELAY 0x0001
 
 struct linger {
     u_short l_onoff;
@@ -173,8 +171,7 @@ int connect(SOCKET s, const struct sockaddr* address, int length);
 int send(SOCKET s, const char* buffer, int length, int flags);
 int recv(SOCKET s, char* buffer, int length, int flags);
 int getsockname(SOCKET s, struct sockaddr* address, int* length);
-int getpeername(SOCKET s, struct sockaddr* address, int* length);
-// Options: SO_LINGER, SO_SNDBUF, SO_RCVBUF, SO_KEEPALIVE and TCP_NODELAY.
+// Options: SO_LINGER, SO_SNDBUF and SO_RCVBUF.
 int setsockopt(SOCKET s, int level, int option, const char* value, int length);
 // Leaves in each set only its ready sockets and returns how many there are;
 // a socket that is neither connected nor listening is never readable. A

@@ -35,7 +35,6 @@ void CloseDescriptor(int descriptor);
 // Sets SO_REUSEADDR, then binds.
 int BindReusable(int socket, std::uint32_t address, std::uint16_t port);
 int LocalAddress(int socket, std::uint32_t* address, std::uint16_t* port);
-int PeerAddress(int socket, std::uint32_t* address, std::uint16_t* port);
 int Listen(int socket, int backlog);
 // 0 when connected at once, -EINPROGRESS while the handshake runs.
 int StartConnect(int socket, std::uint32_t address, std::uint16_t port);
@@ -55,8 +54,6 @@ long ReceiveSome(int socket, char* buffer, std::size_t length, bool peek);
 
 int SetLinger(int socket, bool on, int seconds);
 int SetBufferSize(int socket, bool sendBuffer, int bytes);
-int SetKeepAlive(int socket, bool on);
-int SetNoDelay(int socket, bool on);
 
 // Waits without limit until the socket is ready as wanted (Readiness bits)
 // or the wake-up event is signalled; returns the bits that hold.

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,14 +65,6 @@ int LocalAddress(int socket, std::uint32_t* address, std::uint16_t* port) {
     socklen_t length = sizeof local;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) < 0) return -errno;
     ReadAddress(local, address, port);
-    return 0;
-}
-
-int PeerAddress(int socket, std::uint32_t* address, std::uint16_t* port) {
-    sockaddr_in peer;
-    socklen_t length = sizeof peer;
-    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) < 0) return -errno;
-    ReadAddress(peer, address, port);
     return 0;
 }
 
@@ -143,9 +134,5 @@ int SetLinger(int socket, bool on, int seconds) {
 int SetBufferSize(int socket, bool sendBuffer, int bytes) {
     return SetIntOption(socket, SOL_SOCKET, sendBuffer ? SO_SNDBUF : SO_RCVBUF, bytes);
 }
-
-int SetKeepAlive(int socket, bool on) { return SetIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, on ? 1 : 0); }
-
-int SetNoDelay(int socket, bool on) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
 
 }  // namespace posix_net

@@ -1,4 +1,4 @@
-// setsockopt, getsockname and getpeername.
+// setsockopt and getsockname.
 #include <cstring>
 
 #include "platform/posix/posix_net.h"
@@ -25,13 +25,9 @@ int setsockopt(SOCKET s, int level, int option, const char* value, int length) {
         if (value == nullptr || length < static_cast<int>(sizeof setting)) return FailWith(WSAEFAULT);
         std::memcpy(&setting, value, sizeof setting);
         result = posix_net::SetLinger(entry->descriptor, setting.l_onoff != 0, setting.l_linger);
-    } else if (level == SOL_SOCKET && (option == SO_SNDBUF || option == SO_RCVBUF || option == SO_KEEPALIVE)) {
+    } else if (level == SOL_SOCKET && (option == SO_SNDBUF || option == SO_RCVBUF)) {
         if (!ReadInt(value, length, &number)) return FailWith(WSAEFAULT);
-        result = option == SO_KEEPALIVE ? posix_net::SetKeepAlive(entry->descriptor, number != 0)
-                                        : posix_net::SetBufferSize(entry->descriptor, option == SO_SNDBUF, number);
-    } else if (level == IPPROTO_TCP && option == TCP_NODELAY) {
-        if (!ReadInt(value, length, &number)) return FailWith(WSAEFAULT);
-        result = posix_net::SetNoDelay(entry->descriptor, number != 0);
+        result = posix_net::SetBufferSize(entry->descriptor, option == SO_SNDBUF, number);
     } else if (level == SOL_SOCKET || level == IPPROTO_TCP) {
         return FailWith(WSAENOPROTOOPT);
     } else {
@@ -48,17 +44,6 @@ int getsockname(SOCKET s, struct sockaddr* address, int* length) {
     std::uint32_t ip;
     std::uint16_t port;
     int result = posix_net::LocalAddress(entry->descriptor, &ip, &port);
-    if (result < 0) return FailWith(WsaErrorFromErrno(-result));
-    return WriteInetAddress(address, length, ip, port) ? 0 : SOCKET_ERROR;
-}
-
-int getpeername(SOCKET s, struct sockaddr* address, int* length) {
-    SocketRef entry = AcquireSocket(s);
-    if (entry == nullptr) return SOCKET_ERROR;
-    if (entry->state.load() != SocketState::kConnected) return FailWith(WSAENOTCONN);
-    std::uint32_t ip;
-    std::uint16_t port;
-    int result = posix_net::PeerAddress(entry->descriptor, &ip, &port);
     if (result < 0) return FailWith(WsaErrorFromErrno(-result));
     return WriteInetAddress(address, length, ip, port) ? 0 : SOCKET_ERROR;
 }
