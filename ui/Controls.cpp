@@ -93,8 +93,8 @@ void AppContext::CreateControls() {
     workerThread = CreateThread(nullptr, 0, WorkerThread, nullptr, 0, nullptr);
 
     // Subclassed only now, after the worker runs.
-    inputEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
-    hostEditPrevProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
+    inputEditPrevProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
+    hostEditPrevProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
 }
