@@ -15,6 +15,7 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/fonts.cpp
     platform/qt/geometry.cpp
     platform/qt/geometry_metrics.cpp
+    platform/qt/group_box.cpp
     platform/qt/icons.cpp
     platform/qt/init.cpp
     platform/qt/key_input.cpp

@@ -1,10 +1,10 @@
 // "Button": push buttons (BS_DEFPUSHBUTTON marks the default one) and group
 // boxes (BS_GROUPBOX), whose caption is the window text. A click sends
 // WM_COMMAND with the button's id to its parent.
-#include <QGroupBox>
 #include <QPushButton>
 
 #include "platform/qt/controls_common.h"
+#include "platform/qt/group_box.h"
 #include "platform/qt/key_input.h"
 #include "platform/qt/window_classes.h"
 #include "platform/qt/window_object.h"
@@ -25,7 +25,7 @@ void NotifyClick(HWND handle) {
 
 void CreateButtonControl(WindowObject& window, QWidget* parent) {
     if (IsGroupBox(window.style)) {
-        auto* group = new QGroupBox(DisplayText(window.text), parent);
+        auto* group = new GroupBoxWidget(DisplayText(window.text), parent);
         window.widget = window.client = group;
         return;
     }
