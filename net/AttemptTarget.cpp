@@ -19,7 +19,10 @@ bool PrepareAttempt(AppContext& context, AttemptTarget* target, const char* fail
 
     char portText[kPortTextMax + 1] = {};
     GetWindowTextA(context.portEdit, portText, sizeof portText);
-    if (!ParsePortText(portText, &target->port)) {
+    // A port that comes out as 0 ("0", "08", "65536") would have the system
+    // pick one of its own, while the label and the notice say 0: it ends the
+    // attempt as a text without a number does.
+    if (!ParsePortText(portText, &target->port) || SocketPortOf(target->port) == 0) {
         SetWindowTextA(context.statusGroup, failedCaption);
         *ended = Done;
         return false;
@@ -42,7 +45,7 @@ bool PrepareAttempt(AppContext& context, AttemptTarget* target, const char* fail
 
     std::memset(&target->address, 0, sizeof target->address);
     target->address.sin_family = AF_INET;
-    target->address.sin_port = htons(static_cast<u_short>(target->port));
+    target->address.sin_port = htons(SocketPortOf(target->port));
     target->address.sin_addr.s_addr = inet_addr(target->dottedAddress);
     return true;
 }

@@ -23,8 +23,9 @@ struct AttemptTarget {
 // the port and server fields and resolves the server. Worker thread. False
 // when the attempt ends here, *ended saying how: ResolveFailed when
 // gethostbyname knows no such host; Done when the port field does not begin
-// with a number - without a port there is nothing to connect to, and it ends
-// as a failed attempt does, failedCaption in the status group.
+// with a number or gives port 0 - without a port there is nothing to connect
+// to, and it ends as a failed attempt does, failedCaption in the status
+// group, before the name is resolved.
 bool PrepareAttempt(AppContext& context, AttemptTarget* target, const char* failedCaption, AttemptResult* ended);
 
 // Shows an attempt that is up: byte counts at 0, "Trennen" on the connect

@@ -12,3 +12,6 @@ inline constexpr int kPortTextMax = 5;
 // does not belong to the number ("80ab" gives 80, "010" gives 8). Returns
 // false, leaving *port alone, when the text does not begin with a number.
 bool ParsePortText(const char* text, std::int32_t* port);
+
+// The port that a socket address gets from the number read: its low 16 bits.
+inline std::uint16_t SocketPortOf(std::int32_t port) { return static_cast<std::uint16_t>(port); }

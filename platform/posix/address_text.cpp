@@ -51,19 +51,22 @@ bool ReadPart(const char*& text, std::uint64_t* value) {
 
 }  // namespace
 
-// The forms a.b.c.d, a.b.c (c fills 16 bits), a.b (b fills 24 bits) and a
-// (32 bits). The text ends at a blank, as on the platform, where " " gives
-// 0; anything else that is not such a form is INADDR_NONE, the empty text
-// included.
+// Takes the whole text as one of the forms a.b.c.d, a.b.c (c fills the low
+// 16 bits), a.b (b fills the low 24 bits) or a (all 32 bits), each part
+// decimal, octal with a leading 0 or hexadecimal with 0x or 0X, and nothing
+// else: no sign, no blank or other character before, inside or behind it.
+// Everything that is not such a text is INADDR_NONE, the empty text
+// included, so 0 (INADDR_ANY) comes only from a text that writes the address
+// 0, such as "0.0.0.0". A text beginning with a blank must never come out as
+// the any-address: a server started on it would listen on every interface.
 u_long inet_addr(const char* text) {
     if (text == nullptr || text[0] == '\0') return INADDR_NONE;
-    if (text[0] == ' ') return 0;
     std::uint64_t parts[4];
     int count = 0;
     for (;;) {
         if (count == 4 || !ReadPart(text, &parts[count])) return INADDR_NONE;
         ++count;
-        if (*text == '\0' || *text == ' ') break;
+        if (*text == '\0') break;
         if (*text != '.') return INADDR_NONE;
         ++text;
     }

@@ -42,16 +42,19 @@ hostent* Publish(const char* name, const std::uint32_t* addresses, std::size_t c
 }
 
 // Names that no name server can know: empty labels ("a..b"), labels over 63
-// characters, more than 253 characters. They fail here, without a query.
-// (glibc refuses empty labels before it asks too, but sends a name with a
-// blank in it to the name server: such a name is not a way to fail locally.)
+// characters, more than 253 characters, a blank or a control character
+// anywhere. They fail here, without a query. (glibc refuses empty labels
+// before it asks too, but sends a name holding a blank to the name server,
+// off the machine.)
 bool IsWellFormedName(const char* name) {
     std::size_t length = std::strlen(name);
     if (length > 0 && name[length - 1] == '.') --length;  // the root's dot
     if (length == 0 || length > 253) return false;
     std::size_t label = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (name[i] != '.') {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c <= ' ' || c == 0x7f) return false;
+        if (c != '.') {
             if (++label > 63) return false;
         } else {
             if (label == 0) return false;

@@ -296,4 +296,45 @@ TEST_F(TickTest, AReceiveErrorEndsTheConnectionBeforeTheFileStep) {
     EXPECT_EQ(app.fileSendOffset.load(), 0);
 }
 
+// A server name holding a blank fails as an unknown name does, with the
+// retry prompt, and never reaches the resolver; above all " 127.0.0.1" does
+// not become the any-address, on which the own server would listen on every
+// interface.
+struct BlankNameCase {
+    const char* name;
+    int button;  // the button the user clicks
+    const char* host;
+};
+
+const BlankNameCase kBlankNames[] = {
+    {"ServerOnLeadingBlankAddress", 5004, " 127.0.0.1"},
+    {"ServerOnTrailingBlankAddress", 5004, "127.0.0.1 "},
+    {"ClientOnLeadingBlankName", 5001, " localhost"},
+    {"ClientOnInnerBlankName", 5001, "local host"},
+    {"ClientOnLeadingBlankAddress", 5001, " 127.0.0.1"},
+};
+
+class BlankInServerName : public TickTest, public testing::WithParamInterface<BlankNameCase> {};
+
+TEST_P(BlankInServerName, FailsLocallyWithTheRetryPrompt) {
+    const BlankNameCase& c = GetParam();
+    const std::uint16_t port = FreeLoopbackPort();
+    MessageBoxAnswerer answerer({QMessageBox::No});
+    SetTarget(c.host, std::to_string(port));
+    Click(c.button == 5001 ? app.connectButton : app.serverButton);
+
+    TickOnWorker();
+
+    ASSERT_EQ(answerer.seen().size(), 1u) << TextOf(app.statusGroup);
+    EXPECT_EQ(answerer.seen()[0].text, kRetryText);
+    EXPECT_EQ(resolveCalls.load(), 0);
+    EXPECT_FALSE(app.active);
+    EXPECT_FALSE(LoopbackPortListening(port));
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    EXPECT_EQ(LogText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlankInServerName, testing::ValuesIn(kBlankNames),
+                         [](const testing::TestParamInfo<BlankNameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -149,8 +149,7 @@ TEST(InetAddr, TakesThePlatformsFormsAndNothingElse) {
         {"", INADDR_NONE},           {"1.2.3.4.5", INADDR_NONE},  {"256.1.1.1", INADDR_NONE},
         {"1.2.3.256", INADDR_NONE},  {"1.16777216", INADDR_NONE}, {"1..2.3", INADDR_NONE},
         {"1.2.3.", INADDR_NONE},     {"1.2.3.4x", INADDR_NONE},
-        // A blank ends the text; " " gives 0 on the platform.
-        {"1.2.3.4 ", 0x01020304u},   {"1.2.3.4 x", 0x01020304u},  {" ", 0}, {"1.2. 3.4", INADDR_NONE},
+        {"0", 0},                    {"0x0.0", 0},
         {"08.1.1.1", INADDR_NONE},   {"0x", INADDR_NONE},         {"host", INADDR_NONE},
         {"4294967296", INADDR_NONE},
     };
@@ -159,6 +158,44 @@ TEST(InetAddr, TakesThePlatformsFormsAndNothingElse) {
     }
     EXPECT_EQ(inet_addr(nullptr), INADDR_NONE);
 }
+
+// Blanks before, inside and behind an address or a name, and white space of
+// other kinds: never an address (least of all 0, the any-address), and never
+// a query.
+struct BlankText {
+    const char* name;
+    const char* text;
+};
+
+const BlankText kBlankTexts[] = {
+    {"Blank", " "},
+    {"LeadingBeforeAddress", " 127.0.0.1"},
+    {"TrailingBehindAddress", "127.0.0.1 "},
+    {"InsideAddress", "127.0. 0.1"},
+    {"BehindAddressThenText", "1.2.3.4 x"},
+    {"TabBeforeAddress", "\t127.0.0.1"},
+    {"LeadingBeforeName", " localhost"},
+    {"TrailingBehindName", "localhost "},
+    {"InsideName", "local host"},
+    {"BeforeKnownName", " server.test"},
+    {"BehindRootDot", "server.test. "},
+    {"LineFeedInName", "server\n.test"},
+};
+
+class BlankInText : public HostLookup, public testing::WithParamInterface<BlankText> {};
+
+TEST_P(BlankInText, IsNoAddressAndFailsWithoutAQuery) {
+    SetHostResolverForTesting(KnowsOneName);
+    const char* text = GetParam().text;
+    EXPECT_EQ(inet_addr(text), INADDR_NONE);
+    WSASetLastError(0);
+    EXPECT_EQ(gethostbyname(text), nullptr);
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
+    EXPECT_TRUE(asked.empty()) << "asked for \"" << asked.front() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BlankInText, testing::ValuesIn(kBlankTexts),
+                         [](const testing::TestParamInfo<BlankText>& info) { return std::string(info.param.name); });
 
 TEST(ByteOrder, NetworkOrderIsBigEndian) {
     u_short port = htons(0x1234);
