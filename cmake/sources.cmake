@@ -10,23 +10,28 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/dialog_class.cpp
     platform/qt/dialog_create.cpp
     platform/qt/dialog_keys.cpp
+    platform/qt/dialog_resource.cpp
     platform/qt/dialog_units.cpp
     platform/qt/edit_control.cpp
     platform/qt/fonts.cpp
     platform/qt/geometry.cpp
     platform/qt/geometry_metrics.cpp
     platform/qt/group_box.cpp
+    platform/qt/icon_resource.cpp
     platform/qt/icons.cpp
     platform/qt/init.cpp
     platform/qt/key_input.cpp
     platform/qt/key_translation.cpp
     platform/qt/menu_bar.cpp
+    platform/qt/menu_resource.cpp
     platform/qt/message_box.cpp
     platform/qt/message_queue.cpp
     platform/qt/modal_loop.cpp
     platform/qt/module_resources.cpp
     platform/qt/open_file_dialog.cpp
     platform/qt/qt_texts.cpp
+    platform/qt/resource_bytes.cpp
+    platform/qt/resource_file.cpp
     platform/qt/rich_edit_control.cpp
     platform/qt/rich_edit_format.cpp
     platform/qt/rich_edit_positions.cpp
@@ -77,17 +82,6 @@ set(KESTRUNE_LAYER_WIN32_SOURCES
 # The layer's main() on Linux: creates Qt's application object and calls WinMain.
 set(KESTRUNE_ENTRY_QT_SOURCES
     platform/entry/main.cpp
-)
-
-# The program's resources as the Linux layer reads them.
-set(KESTRUNE_RES_QT_SOURCES
-    res/InfoDialogTemplate.cpp
-    res/LookupDialogTemplate.cpp
-    res/MainIcon.cpp
-    res/MainMenu.cpp
-    res/ResourceTable.cpp
-    res/SendFileDialogTemplate.cpp
-    res/icons.qrc
 )
 
 # The program's resources on Windows.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/resource_templates.h"
 #include "platform/window_system.h"
 
 // The platform's class name for dialogs.

@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+#include "platform/qt/resource_templates.h"
 #include "platform/window_system.h"
 
 struct DialogBaseUnits {

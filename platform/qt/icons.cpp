@@ -2,6 +2,9 @@
 // group; the system's icons are valid handles without images (Qt draws its
 // own). Handles are shared and live until the process
 // ends, as loaded icons do on the platform.
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -70,6 +73,31 @@ const void* SystemSource(LPCSTR name) {
     return reinterpret_cast<const void*>((UINT_PTR{1} << 16) | static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
 }
 
+// An icon image as a pixmap: a PNG as it is; a bitmap with its mask goes
+// through Qt's icon file reader inside a one-image icon file.
+QPixmap PixmapOf(const IconImageTemplate& image) {
+    QPixmap pixmap;
+    if (image.data == nullptr || image.size == 0 || image.size > 0x7FFFFFFF) return pixmap;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(image.data),
+                                               static_cast<qsizetype>(image.size));
+    if (bytes.startsWith("\x89PNG")) {
+        pixmap.loadFromData(bytes, "PNG");
+        return pixmap;
+    }
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    auto extent = static_cast<quint8>(image.width >= 256 ? 0 : image.width);
+    auto tall = static_cast<quint8>(image.height >= 256 ? 0 : image.height);
+    auto colours = static_cast<quint8>(image.colorBits > 0 && image.colorBits < 8 ? 1 << image.colorBits : 0);
+    out << quint16(0) << quint16(1) << quint16(1);
+    out << extent << tall << colours << quint8(0) << quint16(1) << quint16(image.colorBits)
+        << quint32(image.size) << quint32(22);
+    file.append(bytes);
+    pixmap.loadFromData(file, "ICO");
+    return pixmap;
+}
+
 }  // namespace
 
 // Window thread only: pixmaps belong to it.
@@ -78,8 +106,7 @@ HICON IconFromTemplate(const IconGroupTemplate& group) {
     QIcon icon;
     for (int i = 0; i < group.imageCount; ++i) {
         const IconImageTemplate& image = group.images[i];
-        if (image.image == nullptr) continue;
-        QPixmap pixmap(QString::fromUtf8(image.image));
+        QPixmap pixmap = PixmapOf(image);
         if (pixmap.isNull()) continue;
         if (image.width > 0 && image.height > 0 && pixmap.size() != QSize(image.width, image.height)) {
             pixmap = pixmap.scaled(image.width, image.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

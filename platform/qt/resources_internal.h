@@ -1,15 +1,25 @@
-// The resource part of the Qt window-system layer: the module's resource
-// table, and dialogs, menu bars and icons built from templates. The public
-// calls (CreateDialogParamA, DialogBoxParamA, LoadMenuBar, LoadIconA) look a
+// The resource part of the Qt window-system layer: the module's resources,
+// read from the compiled resource file that the program links in, and
+// dialogs, menu bars and icons built from their templates. The public calls
+// (CreateDialogParamA, DialogBoxParamA, LoadMenuBar, LoadIconA) look a
 // template up and use these; the layer's tests give templates of their own.
 #pragma once
 
+#include <cstddef>
+
+#include "platform/qt/resource_templates.h"
 #include "platform/window_system.h"
 
 class QMenuBar;
 
-// The data of the module's resource of this type and integer id (given as
-// MAKEINTRESOURCEA), null when the instance or the module has none.
+// The program's compiled resource file (res/Kestrune2.rc through the
+// resource compiler), linked into the program by res/.
+extern const unsigned char moduleResourceFile[];
+extern const std::size_t moduleResourceFileSize;
+
+// The template of the module's resource of this type and integer id (given
+// as MAKEINTRESOURCEA): a DialogTemplate, MenuTemplate or IconGroupTemplate;
+// null when the instance or the module has none.
 const void* FindModuleResource(HINSTANCE instance, LPCSTR type, LPCSTR name);
 
 // A modeless dialog: created, WM_INITDIALOG sent with param; null on failure.

@@ -1,9 +1,10 @@
-// Icons from icon group templates and the system's icons and cursors.
+// Icons from icon group templates (PNG and bitmap images) and the system's icons and cursors.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QIcon>
 #include <QImage>
-#include <QTemporaryDir>
 #include <iterator>
 
 #include "platform/qt/resources_internal.h"
@@ -12,23 +13,35 @@
 
 namespace {
 
+// A device-independent bitmap as an icon image holds it: a header with twice
+// the height, 32-bit pixels from the bottom row up, then a 1-bit mask.
+QByteArray IconBitmap(int size, QRgb colour) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const int maskRow = (size + 31) / 32 * 4;
+    out << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32) << quint32(0)
+        << quint32(size * size * 4 + maskRow * size) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    for (int i = 0; i < size * size; ++i) out << quint32(colour);
+    for (int i = 0; i < maskRow * size; ++i) out << quint8(0);
+    return bytes;
+}
+
 class IconsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        for (int size : {32, 16}) {
-            QImage image(size, size, QImage::Format_ARGB32);
-            image.fill(Qt::red);
-            ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("icon-%1.png").arg(size))));
-        }
-        big = folder.filePath("icon-32.png").toUtf8();
-        small = folder.filePath("icon-16.png").toUtf8();
-        images[0] = {32, 32, 4, big.constData()};
-        images[1] = {16, 16, 8, small.constData()};
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        bitmap = IconBitmap(16, qRgba(0, 0, 255, 255));
+        images[0] = {32, 32, 4, reinterpret_cast<const unsigned char*>(png.constData()), std::size_t(png.size())};
+        images[1] = {16, 16, 32, reinterpret_cast<const unsigned char*>(bitmap.constData()),
+                     std::size_t(bitmap.size())};
     }
 
-    QTemporaryDir folder;
-    QByteArray big, small;
+    QByteArray png, bitmap;
     IconImageTemplate images[2];
 };
 
@@ -39,12 +52,14 @@ TEST_F(IconsTest, GroupGivesOneSharedIconWithBothSizes) {
     QList<QSize> sizes = IconOf(icon).availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_EQ(IconOf(icon).pixmap(16, 16).toImage().pixel(8, 8), qRgba(0, 0, 255, 255)) << "the bitmap image";
     EXPECT_EQ(IconFromTemplate(group), icon) << "a loaded icon is shared";
 }
 
 TEST_F(IconsTest, GroupWithoutLoadableImagesGivesNoIcon) {
-    const IconImageTemplate missing[] = {{32, 32, 4, ":/res/fehlt.png"}};
-    const IconGroupTemplate group = {missing, 1};
+    const unsigned char garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
+    const IconImageTemplate missing[] = {{32, 32, 4, garbage, sizeof garbage}, {16, 16, 8, garbage + 4, 4}};
+    const IconGroupTemplate group = {missing, 2};
     EXPECT_EQ(IconFromTemplate(group), nullptr);
 }
 
