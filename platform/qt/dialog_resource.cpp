@@ -110,6 +110,8 @@ std::unique_ptr<DialogResource> DecodeDialogResource(std::span<const unsigned ch
     }
     if (!reader.ok()) return nullptr;
 
+    // The smallest item takes 24 bytes: no count promises more than are left.
+    if (itemCount > reader.remaining() / 24) return nullptr;
     resource->items.resize(itemCount);
     for (DialogItemTemplate& item : resource->items) {
         bool read = extended ? ReadExtendedItem(reader, *resource, item) : ReadPlainItem(reader, *resource, item);
