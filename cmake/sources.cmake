@@ -6,6 +6,7 @@
 set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/button_control.cpp
     platform/qt/controls_common.cpp
+    platform/qt/deferred_deletion.cpp
     platform/qt/dialog_box.cpp
     platform/qt/dialog_class.cpp
     platform/qt/dialog_create.cpp

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/qt/deferred_deletion.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/pending_result.h"
 #include "platform/qt/qt_texts.h"
@@ -106,6 +107,7 @@ struct OpenBox {
     std::uint64_t id;
     QPointer<QMessageBox> box;
     Answer answered;
+    std::uint64_t ownerWatch;
 };
 
 // The boxes on screen; window thread only.
@@ -118,11 +120,12 @@ std::list<OpenBox>& OpenBoxes() {
 void Finish(std::list<OpenBox>::iterator entry, int answer) {
     OpenBox open = std::move(*entry);
     OpenBoxes().erase(entry);
+    StopWatchingOwner(open.ownerWatch);
     // While Qt's application object goes, its widgets are not touched.
     if (open.box && !QCoreApplication::closingDown()) {
         QObject::disconnect(open.box, nullptr, nullptr, nullptr);
         open.box->hide();
-        open.box->deleteLater();
+        DeleteWhenUnused(open.box);
     }
     open.answered(answer);
 }
@@ -175,7 +178,9 @@ std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, U
         }
         FinishBox(id, answer);
     });
-    OpenBoxes().push_back({id, box, std::move(answered)});
+    // A box whose owner is destroyed goes with it, answered with 0.
+    const std::uint64_t watch = WatchOwner(TopLevelOwner(owner), [id] { FinishBox(id, 0); });
+    OpenBoxes().push_back({id, box, std::move(answered), watch});
     PlaceOverOwner(box, owner);
     box->show();
     return id;

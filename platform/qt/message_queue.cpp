@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "platform/qt/deferred_deletion.h"
 #include "platform/qt/key_input.h"
 #include "platform/qt/message_queue.h"
 #include "platform/qt/window_internal.h"
@@ -99,7 +100,9 @@ void Wake() {
 void DeleteDeferredWidgets() {
     // Only outside everything the layer runs for the program: a widget
     // destroyed in one of its own handlers is deleted once that is over.
-    if (CalloutDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (CalloutDepth() != 0) return;
+    DeleteUnusedObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class WaitScope {

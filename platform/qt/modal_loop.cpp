@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/window_internal.h"
@@ -13,7 +14,40 @@ namespace {
 // looks at its condition again.
 constexpr int sliceMs = 20;
 
+struct OwnerWatch {
+    std::uint64_t id;
+    HWND owner;
+    std::function<void()> ownerGone;
+};
+
+// Window thread only.
+std::vector<OwnerWatch>& Watches() {
+    static auto* watches = new std::vector<OwnerWatch>;
+    return *watches;
+}
+
 }  // namespace
+
+std::uint64_t WatchOwner(HWND owner, std::function<void()> ownerGone) {
+    static std::uint64_t lastId = 0;
+    if (owner == nullptr) return 0;
+    Watches().push_back({++lastId, owner, std::move(ownerGone)});
+    return lastId;
+}
+
+void StopWatchingOwner(std::uint64_t watch) {
+    std::erase_if(Watches(), [watch](const OwnerWatch& entry) { return entry.id == watch; });
+}
+
+void EndWhatIsOwnedBy(HWND window) {
+    std::vector<std::function<void()>> ending;
+    std::erase_if(Watches(), [&](OwnerWatch& entry) {
+        if (entry.owner != window) return false;
+        ending.push_back(std::move(entry.ownerGone));
+        return true;
+    });
+    for (const auto& end : ending) end();
+}
 
 void RunModalLoop(const std::function<bool()>& done) {
     while (!done() && !WindowThreadEnded()) ProcessPendingMessages(sliceMs);

@@ -3,6 +3,7 @@
 // the owner that is disabled meanwhile.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/window_system.h"
@@ -23,6 +24,15 @@ HWND TopLevelOwner(HWND window);
 // owner, when that is visible, and keeps it above that window without making
 // it a Qt child (whose disabling would disable the box too).
 void PlaceOverOwner(QWidget* shown, HWND owner);
+
+// Message boxes and open-file dialogs are no windows of the layer's table,
+// yet they go with the window that owns them, as owned windows do: while one
+// is open, ownerGone is registered to end it when its owner is destroyed.
+// Window thread; an owner of null is never destroyed.
+std::uint64_t WatchOwner(HWND owner, std::function<void()> ownerGone);
+void StopWatchingOwner(std::uint64_t watch);
+// Ends what is watched for window, as it is being destroyed.
+void EndWhatIsOwnedBy(HWND window);
 
 // Disables a window for as long as a modal box or dialog is open, and
 // enables it again once, if it was enabled before.

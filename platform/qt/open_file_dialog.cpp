@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/qt/deferred_deletion.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/pending_result.h"
 #include "platform/qt/qt_texts.h"
@@ -120,6 +121,7 @@ struct OpenDialogEntry {
     QPointer<OpenDialog> dialog;
     std::shared_ptr<OwnerDisabled> owner;
     std::function<void(Choice)> chosen;
+    std::uint64_t ownerWatch;
 };
 
 // The open dialogs; window thread only.
@@ -133,12 +135,13 @@ void Finish(std::uint64_t id, Choice choice) {
         if (entry->id != id) continue;
         OpenDialogEntry done = std::move(*entry);
         OpenDialogs().erase(entry);
+        StopWatchingOwner(done.ownerWatch);
         done.owner->Release();
         // While Qt's application object goes, its widgets are not touched.
         if (done.dialog && !QCoreApplication::closingDown()) {
             QObject::disconnect(done.dialog, nullptr, nullptr, nullptr);
             done.dialog->hide();
-            done.dialog->deleteLater();
+            DeleteWhenUnused(done.dialog);
         }
         done.chosen(std::move(choice));
         return;
@@ -169,8 +172,10 @@ std::uint64_t ShowOpenDialog(const OpenRequest& request, std::function<void(Choi
         QStringList files = dialog->selectedFiles();
         Finish(id, result == QDialog::Accepted && !files.isEmpty() ? Choice(files.first()) : std::nullopt);
     });
-    OpenDialogs().push_back({id, dialog, std::make_shared<OwnerDisabled>(TopLevelOwner(request.owner)),
-                             std::move(chosen)});
+    const HWND owner = TopLevelOwner(request.owner);
+    // A dialog whose owner is destroyed goes with it, as if cancelled.
+    const std::uint64_t watch = WatchOwner(owner, [id] { Finish(id, std::nullopt); });
+    OpenDialogs().push_back({id, dialog, std::make_shared<OwnerDisabled>(owner), std::move(chosen), watch});
     dialog->show();
     return id;
 }

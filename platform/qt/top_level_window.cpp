@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <algorithm>
 
+#include "platform/qt/deferred_deletion.h"
 #include "platform/qt/window_procedures.h"
 #include "platform/qt/window_thread.h"
 
@@ -13,7 +14,10 @@ TopLevelWindow::TopLevelWindow(HWND handle, Qt::WindowFlags flags)
 }
 
 void TopLevelWindow::SetMenuBar(QMenuBar* menuBar) {
-    if (menuBar_) menuBar_->deleteLater();
+    if (menuBar_) {
+        menuBar_->hide();
+        DeleteWhenUnused(menuBar_);
+    }
     menuBar_ = menuBar;
     if (menuBar_) {
         menuBar_->setParent(this);

@@ -6,7 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/deferred_deletion.h"
 #include "platform/qt/key_input.h"
+#include "platform/qt/modal_loop.h"
 #include "platform/qt/top_level_window.h"
 #include "platform/qt/window_classes.h"
 #include "platform/qt/window_internal.h"
@@ -68,15 +70,16 @@ BOOL DestroyHere(HWND handle) {
     if (window->destroying) return TRUE;
     // The windows it owns go first, each completely.
     for (HWND owned : std::vector<HWND>(window->owned)) DestroyHere(owned);
+    EndWhatIsOwnedBy(handle);
     if (!FindWindowObject(handle) || window->destroying) return TRUE;
     if (window->widget) window->widget->hide();
     SendDestroy(handle);
     FinishDestroy(handle);
     if (WindowObject* parent = WindowObjectOf(window->parent)) Unlink(parent->children, handle);
     if (WindowObject* owner = WindowObjectOf(window->owner)) Unlink(owner->owned, handle);
-    // Deleted once control is back in the event loop: the widget may be in
-    // the middle of handling the event that destroys it.
-    if (window->widget) window->widget->deleteLater();
+    // The widget may be in the middle of handling the event that destroys
+    // it, or under a nested loop that did.
+    DeleteWhenUnused(window->widget);
     return TRUE;
 }
 

@@ -1,0 +1,30 @@
+// An X server of the test's own, for what needs Qt's real X11 platform: the
+// requests a window manager sends (close, move-and-resize) as they arrive.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Whether Xvfb is on the PATH (script/bootstrap installs it).
+bool XvfbInstalled();
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts Xvfb on a display no other server uses; false, with the reason
+    // in *error, when it did not report its display within timeoutMs.
+    bool Start(std::string* error, int timeoutMs = 10000);
+    // ":N" once started.
+    const std::string& display() const { return display_; }
+
+private:
+    void Stop();
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
