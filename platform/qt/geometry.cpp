@@ -55,9 +55,8 @@ void SendSize(HWND handle, WPARAM type) {
     SendMessageHere(handle, WM_SIZE, type, MAKELPARAM(width, height));
 }
 
-// The outer rectangle around the Qt geometry a top-level window has now.
-RECT OuterFromGeometry(const TopLevelWindow& top) {
-    const QRect g = top.geometry();
+// The outer rectangle around a Qt geometry of a top-level window.
+RECT OuterFromGeometry(const TopLevelWindow& top, const QRect& g) {
     const RECT client{g.x(), g.y() + top.MenuBarHeight(), g.x() + g.width(), g.y() + g.height()};
     return OuterFromClient(client, top.HasMenuBar());
 }
@@ -137,14 +136,19 @@ void ApplyOuterRect(WindowObject& window, const RECT& outer) {
     window.appliedGeometry = top->geometry();
 }
 
-void TopLevelGeometryChanged(HWND handle) {
+void TopLevelGeometryChanged(HWND handle, const QRect& geometry, bool fromWindowSystem) {
     const std::shared_ptr<WindowObject> window = FindWindowObject(handle);
     if (!window || window->destroying) return;
     TopLevelWindow* top = TopLevelOf(*window);
-    if (!top || top->isMinimized() || top->geometry() == window->appliedGeometry) return;
+    if (!top || top->isMinimized()) return;
+    if (fromWindowSystem) {
+        if (geometry == window->reportedGeometry) return;
+        window->reportedGeometry = geometry;
+    }
+    if (geometry == window->appliedGeometry) return;
     const RECT before = window->outer;
-    const RECT proposed = OuterFromGeometry(*top);
-    window->appliedGeometry = top->geometry();
+    const RECT proposed = OuterFromGeometry(*top, geometry);
+    window->appliedGeometry = geometry;
     window->outer = proposed;
     if (Width(before) == Width(proposed) && Height(before) == Height(proposed)) return;  // moved only
     if (top->isMaximized() || top->isFullScreen()) {
@@ -175,7 +179,7 @@ void TopLevelStateChanged(HWND handle, Qt::WindowStates oldState) {
     const bool maximized = top->isMaximized() || top->isFullScreen();
     const bool wasMaximized = oldState & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (!(oldState & Qt::WindowMinimized) && maximized == wasMaximized) return;
-    window->outer = OuterFromGeometry(*top);
+    window->outer = OuterFromGeometry(*top, top->geometry());
     window->appliedGeometry = top->geometry();
     SendSize(handle, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }

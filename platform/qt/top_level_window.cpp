@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/deferred_deletion.h"
@@ -34,15 +35,24 @@ void TopLevelWindow::LayOut() {
     client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
 }
 
+void TopLevelWindow::GeometryEvent(const QEvent& event) {
+    if (!IsWindowThread() || !LayerAliveHere()) return;
+    // A move-and-resize from the window system (a window manager's edge
+    // drag) reaches the widget as a resize that still has the old position,
+    // then a move; the native window's geometry holds both at once.
+    const bool fromWindowSystem = event.spontaneous() && windowHandle() != nullptr;
+    TopLevelGeometryChanged(handle_, fromWindowSystem ? windowHandle()->geometry() : geometry(), fromWindowSystem);
+}
+
 void TopLevelWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
-    if (IsWindowThread() && LayerAliveHere()) TopLevelGeometryChanged(handle_);
+    GeometryEvent(*event);
 }
 
 void TopLevelWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (IsWindowThread() && LayerAliveHere()) TopLevelGeometryChanged(handle_);
+    GeometryEvent(*event);
 }
 
 void TopLevelWindow::changeEvent(QEvent* event) {

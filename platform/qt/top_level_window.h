@@ -27,6 +27,7 @@ protected:
 
 private:
     void LayOut();
+    void GeometryEvent(const QEvent& event);
 
     HWND handle_;
     QWidget* client_;
@@ -36,5 +37,7 @@ private:
 // Geometry bookkeeping of top-level windows (geometry.cpp).
 struct WindowObject;
 void ApplyOuterRect(WindowObject& window, const RECT& outer);
-void TopLevelGeometryChanged(HWND window);
+// geometry: the window's rectangle as the change reports it; fromWindowSystem
+// for the window system's own reports (a user's move or resize).
+void TopLevelGeometryChanged(HWND window, const QRect& geometry, bool fromWindowSystem);
 void TopLevelStateChanged(HWND window, Qt::WindowStates oldState);

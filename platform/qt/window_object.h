@@ -43,6 +43,9 @@ struct WindowObject {
     // the user's.
     RECT outer{};
     QRect appliedGeometry;
+    // The last geometry the window system reported, handled once although
+    // it arrives as two events.
+    QRect reportedGeometry;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
