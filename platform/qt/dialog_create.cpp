@@ -3,6 +3,7 @@
 // EndDialog.
 #include "platform/qt/dialog_state.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/geometry_metrics.h"
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
 
@@ -34,14 +35,16 @@ void PlaceDialog(HWND dialog, const DialogTemplate& source, HWND owner, DialogBa
     int width = DialogUnitsToPixelsX(source.cx, base) + Width(outer) - Width(client);
     int height = DialogUnitsToPixelsY(source.cy, base) + Height(outer) - Height(client);
     POINT origin{0, 0};
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
     if (source.style & DS_CENTER) {
-        RECT screen{};
-        GetWindowRect(GetDesktopWindow(), &screen);
         origin = {screen.left + (Width(screen) - width) / 2, screen.top + (Height(screen) - height) / 2};
     } else {
         if (!(source.style & WS_CHILD)) origin = ClientOrigin(owner);
         origin.x += DialogUnitsToPixelsX(source.x, base);
         origin.y += DialogUnitsToPixelsY(source.y, base);
+        // A popup dialog stays on the desktop whatever its owner's place.
+        if (!(source.style & WS_CHILD)) origin = KeptInside(screen, origin, width, height);
     }
     SetWindowPos(dialog, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/geometry_metrics.h"
 
+#include <algorithm>
+
 RECT ClientFromOuter(const RECT& outer, bool hasMenu) {
     return {outer.left + kFrameWidth, outer.top + TopNonClientHeight(hasMenu), outer.right - kFrameWidth,
             outer.bottom - kFrameWidth};
@@ -27,4 +29,11 @@ int SizingEdge(const RECT& before, const RECT& after) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+POINT KeptInside(const RECT& area, POINT origin, int width, int height) {
+    const auto keep = [](LONG wanted, LONG low, LONG high, int size) {
+        return std::max(low, std::min(wanted, static_cast<LONG>(high - size)));
+    };
+    return {keep(origin.x, area.left, area.right, width), keep(origin.y, area.top, area.bottom, height)};
 }

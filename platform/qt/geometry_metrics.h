@@ -23,3 +23,7 @@ RECT OuterFromClient(const RECT& client, bool hasMenu);
 // from `before` to `after`; 0 when its size did not change.
 int SizingEdge(const RECT& before, const RECT& after);
 bool SameRect(const RECT& a, const RECT& b);
+// Where a window of width x height wanted at origin goes so that it lies
+// inside area: moved in as far as needed, to area's left or top edge when it
+// is wider or higher than area.
+POINT KeptInside(const RECT& area, POINT origin, int width, int height);

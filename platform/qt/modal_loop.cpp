@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/qt/geometry_metrics.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/window_internal.h"
 
@@ -74,7 +75,12 @@ void PlaceOverOwner(QWidget* shown, HWND owner) {
     if (ownerWidget == nullptr || !ownerWidget->isVisible()) return;
     ownerWidget = ownerWidget->window();
     shown->adjustSize();
-    shown->move(ownerWidget->frameGeometry().center() - shown->rect().center());
+    const QPoint centred = ownerWidget->frameGeometry().center() - shown->rect().center();
+    // An owner at the desktop's edge would put half of the box past it.
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const POINT kept = KeptInside(desktop, {centred.x(), centred.y()}, shown->width(), shown->height());
+    shown->move(kept.x, kept.y);
     shown->winId();
     if (shown->windowHandle() != nullptr) shown->windowHandle()->setTransientParent(ownerWidget->windowHandle());
 }

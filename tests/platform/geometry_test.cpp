@@ -201,6 +201,26 @@ TEST(GeometryMetrics, EdgesOfAChangeOfSize) {
     for (const Case& c : cases) EXPECT_EQ(SizingEdge(before, c.after), c.edge) << c.after.left << "," << c.after.top;
 }
 
+TEST(GeometryMetrics, PlacedWindowsAreKeptInsideTheDesktop) {
+    const RECT desktop{0, 0, 800, 600};
+    struct Case {
+        POINT wanted;
+        int width, height;
+        POINT kept;
+    };
+    const Case cases[] = {
+        {{100, 50}, 300, 200, {100, 50}},     // inside: stays
+        {{-118, 220}, 620, 400, {0, 200}},    // past the left and bottom edges
+        {{700, -20}, 300, 200, {500, 0}},     // past the right and top edges
+        {{-50, -50}, 900, 700, {0, 0}},       // larger than the desktop: its top-left corner
+    };
+    for (const Case& c : cases) {
+        const POINT kept = KeptInside(desktop, c.wanted, c.width, c.height);
+        EXPECT_EQ(kept.x, c.kept.x) << c.wanted.x << "," << c.wanted.y;
+        EXPECT_EQ(kept.y, c.kept.y) << c.wanted.x << "," << c.wanted.y;
+    }
+}
+
 TEST(Desktop, DesktopWindowIsThePrimaryScreen) {
     RECT rect{};
     ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &rect));
