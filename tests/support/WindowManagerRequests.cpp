@@ -1,80 +1,106 @@
 #include "tests/support/WindowManagerRequests.h"
 
+#include <xcb/xcb.h>
+
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/qt/window_internal.h"
 
-// Last: Xlib's macros (None, Bool, Status) would clash with Qt's names.
-#include <X11/Xlib.h>
-
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
+struct ConnectionCloser {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
-using Connection = std::unique_ptr<Display, DisplayCloser>;
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
 
 Connection Open(std::string* error) {
-    Connection display(XOpenDisplay(nullptr));
-    if (!display) *error = std::string("cannot open display ") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-    return display;
+    Connection connection(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(connection.get())) {
+        const char* display = std::getenv("DISPLAY");
+        *error = std::string("cannot connect to display ") + (display != nullptr ? display : "");
+        return nullptr;
+    }
+    return connection;
 }
 
-bool XWindowOf(HWND window, Window* id, std::string* error) {
+bool XWindowOf(HWND window, xcb_window_t* id, std::string* error) {
     QWidget* widget = WidgetOf(window);
     if (widget == nullptr) {
         *error = "the handle names no window";
         return false;
     }
-    *id = static_cast<Window>(widget->window()->winId());
+    *id = static_cast<xcb_window_t>(widget->window()->winId());
     return true;
 }
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// Waits until the server has handled everything sent so far.
+void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
 }  // namespace
 
 bool RequestClose(HWND window, std::string* error) {
-    Window id = 0;
+    xcb_window_t id = 0;
     if (!XWindowOf(window, &id, error)) return false;
-    Connection display = Open(error);
-    if (!display) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), id, False, NoEventMask, &event);
-    XSync(display.get(), False);
+    Connection connection = Open(error);
+    if (!connection) return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = Atom(connection.get(), "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection.get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    Sync(connection.get());
     return true;
 }
 
 bool RequestMoveResize(HWND window, const QRect& geometry, std::string* error) {
-    Window id = 0;
+    xcb_window_t id = 0;
     if (!XWindowOf(window, &id, error)) return false;
-    Connection display = Open(error);
-    if (!display) return false;
-    XMoveResizeWindow(display.get(), id, geometry.x(), geometry.y(), static_cast<unsigned>(geometry.width()),
-                      static_cast<unsigned>(geometry.height()));
-    XSync(display.get(), False);
+    Connection connection = Open(error);
+    if (!connection) return false;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(geometry.x()), static_cast<std::uint32_t>(geometry.y()),
+                                    static_cast<std::uint32_t>(geometry.width()),
+                                    static_cast<std::uint32_t>(geometry.height())};
+    xcb_configure_window(connection.get(), id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    Sync(connection.get());
     return true;
 }
 
 bool XGeometryOf(HWND window, QRect* geometry, std::string* error) {
-    Window id = 0;
+    xcb_window_t id = 0;
     if (!XWindowOf(window, &id, error)) return false;
-    Connection display = Open(error);
-    if (!display) return false;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display.get(), id, &attributes)) {
-        *error = "XGetWindowAttributes failed";
+    Connection connection = Open(error);
+    if (!connection) return false;
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), id), nullptr), &std::free);
+    if (!size) {
+        *error = "the X window has no geometry";
         return false;
     }
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display.get(), id, attributes.root, 0, 0, &x, &y, &child);
-    *geometry = QRect(x, y, attributes.width, attributes.height);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(connection.get(), xcb_translate_coordinates(connection.get(), id, size->root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!origin) {
+        *error = "the X window's position is unknown";
+        return false;
+    }
+    *geometry = QRect(origin->dst_x, origin->dst_y, size->width, size->height);
     return true;
 }
