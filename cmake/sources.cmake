@@ -23,6 +23,7 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/init.cpp
     platform/qt/key_input.cpp
     platform/qt/key_translation.cpp
+    platform/qt/layer_texts.cpp
     platform/qt/menu_bar.cpp
     platform/qt/menu_resource.cpp
     platform/qt/message_box.cpp
@@ -30,7 +31,6 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/modal_loop.cpp
     platform/qt/module_resources.cpp
     platform/qt/open_file_dialog.cpp
-    platform/qt/qt_texts.cpp
     platform/qt/resource_bytes.cpp
     platform/qt/resource_file.cpp
     platform/qt/rich_edit_control.cpp

@@ -19,7 +19,7 @@
 #include "platform/qt/deferred_deletion.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/pending_result.h"
-#include "platform/qt/qt_texts.h"
+#include "platform/qt/layer_texts.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -30,36 +30,30 @@ constexpr UINT abortRetryIgnore = 2;
 constexpr UINT yesNoCancel = 3;
 constexpr UINT retryCancel = 5;
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
-    const char* text;
     int result;
 };
 
 struct ButtonSet {
     UINT flags;
-    ButtonSpec buttons[3];
+    ButtonChoice buttons[3];
     int count;
     bool escapes;  // whether Escape and the close box answer (with the last button)
 };
 
-// The platform's button sets with their German texts and results; the first
-// button is the default one.
+// The platform's button sets with their results; the first button is the
+// default one. Their texts are the layer's (BoxButtonText).
 const ButtonSet buttonSets[] = {
-    {MB_OK, {{QMessageBox::Ok, "OK", IDOK}}, 1, true},
-    {MB_OKCANCEL, {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}}, 2, true},
+    {MB_OK, {{QMessageBox::Ok, IDOK}}, 1, true},
+    {MB_OKCANCEL, {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}, 2, true},
     {abortRetryIgnore,
-     {{QMessageBox::Abort, "&Abbrechen", IDABORT},
-      {QMessageBox::Retry, "&Wiederholen", IDRETRY},
-      {QMessageBox::Ignore, "&Ignorieren", IDIGNORE}},
+     {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
      3,
      false},
-    {yesNoCancel,
-     {{QMessageBox::Yes, "&Ja", IDYES}, {QMessageBox::No, "&Nein", IDNO}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}},
-     3,
-     true},
-    {MB_YESNO, {{QMessageBox::Yes, "&Ja", IDYES}, {QMessageBox::No, "&Nein", IDNO}}, 2, false},
-    {retryCancel, {{QMessageBox::Retry, "&Wiederholen", IDRETRY}, {QMessageBox::Cancel, "Abbrechen", IDCANCEL}}, 2, true},
+    {yesNoCancel, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}, 3, true},
+    {MB_YESNO, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}, 2, false},
+    {retryCancel, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}, 2, true},
 };
 
 const ButtonSet& ButtonSetFor(UINT type) {
@@ -151,7 +145,7 @@ void CloseAllWhenWindowThreadEnds() {
 // Shows a box; answered gets the result when a button ends it. Window thread.
 std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, UINT type, Answer answered) {
     CloseAllWhenWindowThreadEnds();
-    UseGermanQtTexts();
+    UseQtTextsInTheUsersLanguage();
     auto* box = new QMessageBox;
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(caption);
@@ -160,7 +154,7 @@ std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, U
     const ButtonSet& set = ButtonSetFor(type);
     for (int i = 0; i < set.count; ++i) {
         QAbstractButton* button = box->addButton(set.buttons[i].button);
-        button->setText(QString::fromUtf8(set.buttons[i].text));
+        button->setText(BoxButtonText(set.buttons[i].button));
         if (i == 0) box->setDefaultButton(set.buttons[i].button);
     }
     if (set.escapes) {
@@ -215,7 +209,7 @@ int BoxForOtherThread(HWND owner, const QString& text, const QString& caption, U
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // The platform's default caption when the caller gives none.
-    QString title = caption != nullptr ? QString::fromUtf8(caption) : QStringLiteral("Fehler");
+    QString title = caption != nullptr ? QString::fromUtf8(caption) : DefaultBoxCaption();
     QString body = text != nullptr ? QString::fromUtf8(text) : QString();
     if (!IsWindowThread()) return BoxForOtherThread(owner, body, title, type);
     if (QCoreApplication::instance() == nullptr || WindowThreadEnded()) return 0;

@@ -22,7 +22,7 @@
 #include "platform/qt/deferred_deletion.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/pending_result.h"
-#include "platform/qt/qt_texts.h"
+#include "platform/qt/layer_texts.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -56,7 +56,7 @@ OpenRequest ReadRequest(const OPENFILENAMEA& dialog) {
     OpenRequest request;
     request.owner = dialog.hwndOwner;
     request.flags = dialog.Flags;
-    request.title = dialog.lpstrTitle != nullptr ? QString::fromUtf8(dialog.lpstrTitle) : QStringLiteral("Öffnen");
+    request.title = dialog.lpstrTitle != nullptr ? QString::fromUtf8(dialog.lpstrTitle) : OpenDialogTitle();
     request.directory = dialog.lpstrInitialDir != nullptr && *dialog.lpstrInitialDir != '\0'
                             ? QString::fromUtf8(dialog.lpstrInitialDir)
                             : QDir::currentPath();
@@ -88,10 +88,7 @@ public:
         if (pathMustExist_ && !files.isEmpty()) {
             QFileInfo chosen(files.first());
             if (!chosen.isDir() && !chosen.dir().exists()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1\nDer Pfad existiert nicht.\nÜberprüfen Sie, ob der richtige "
-                                                    "Pfad angegeben wurde.")
-                                         .arg(chosen.absolutePath()));
+                QMessageBox::warning(this, windowTitle(), PathNotFoundText(chosen.absolutePath()));
                 return;
             }
         }
@@ -162,7 +159,7 @@ void CancelAllWhenWindowThreadEnds() {
 // Shows the dialog with its owner disabled; chosen gets the outcome. Window thread.
 std::uint64_t ShowOpenDialog(const OpenRequest& request, std::function<void(Choice)> chosen) {
     CancelAllWhenWindowThreadEnds();
-    UseGermanQtTexts();
+    UseQtTextsInTheUsersLanguage();
     auto* dialog = new OpenDialog((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0);
     Configure(*dialog, request);
     PlaceOverOwner(dialog, request.owner);
