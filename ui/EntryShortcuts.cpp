@@ -1,14 +1,27 @@
 // Keyboard shortcuts of the input editor and the server field: Ctrl+Return
 // sends the input at once, Return in the server field connects or
 // disconnects.
-//
-// The key flags are read and written on the window thread only.
+#include <atomic>
+
 #include "app/AppContext.h"
 
+namespace {
+
+// The key flags belong to the window thread alone, but they sit beside flags
+// that the worker writes. Read plainly, the two byte tests are merged by the
+// optimiser into one word-wide load that also covers those neighbours:
+// harmless on the processor, yet the race detector, which instruments the
+// load as compiled, reports it as a race with the worker. One byte at a time,
+// through atomic_ref, keeps every access to exactly its own flag.
+BYTE Read(BYTE& flag) { return std::atomic_ref<BYTE>(flag).load(std::memory_order_relaxed); }
+void Write(BYTE& flag, BYTE value) { std::atomic_ref<BYTE>(flag).store(value, std::memory_order_relaxed); }
+
+}  // namespace
+
 bool AppContext::UpdateShortcutKeys(int ctrlState, int returnState) {
-    if (ctrlState >= 0) ctrlDown = ctrlState != 0 ? 1 : 0;
-    if (returnState >= 0) returnDown = returnState != 0 ? 1 : 0;
-    if (ctrlDown == 1 && returnDown == 1) {
+    if (ctrlState >= 0) Write(ctrlDown, ctrlState != 0 ? 1 : 0);
+    if (returnState >= 0) Write(returnDown, returnState != 0 ? 1 : 0);
+    if (Read(ctrlDown) == 1 && Read(returnDown) == 1) {
         // The flags stay set until the chord's character or a key-up clears
         // them.
         SendInput();
@@ -18,9 +31,9 @@ bool AppContext::UpdateShortcutKeys(int ctrlState, int returnState) {
 }
 
 bool AppContext::ConsumeShortcutChar(WPARAM /*character*/) {
-    if (ctrlDown == 1 && returnDown == 1) {
-        returnDown = 0;
-        ctrlDown = 0;
+    if (Read(ctrlDown) == 1 && Read(returnDown) == 1) {
+        Write(returnDown, 0);
+        Write(ctrlDown, 0);
         return true;
     }
     return false;
