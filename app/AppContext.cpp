@@ -15,6 +15,7 @@ AppContext::AppContext() {
     lookupActive = 0;
     serverMode = 0;
     streamCounter = 0;
+    streamLost = false;
     pollTimeout.tv_sec = 0;
     pollTimeout.tv_usec = 0;
 }

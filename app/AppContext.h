@@ -115,6 +115,10 @@ public:
     SharedCount fileSendOffset;
     char streamPath[260];
     std::int32_t streamCounter;
+    // The current stream file lacks bytes received since it was started (it
+    // could not be created, or a write failed): the next ones that can be
+    // captured go into a new file. Guarded by streamLock.
+    bool streamLost;
     SharedFlag lookupActive;
     SharedFlag lookupConnected;
 
@@ -123,7 +127,7 @@ public:
     // work only: never held across a call into a window, a blocking connect
     // or send, or a message box.
     std::mutex connectionLock;
-    // Guards streamPath and streamCounter between the worker and the window
+    // Guards streamPath, streamCounter and streamLost between the worker and the window
     // thread's OpenStreamCopy; held only for copying them.
     std::mutex streamLock;
     // Guards fileSendPath and the lookup socket; held only for field work.

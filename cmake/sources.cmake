@@ -71,6 +71,7 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
 
 # The kernel: threads, time, files and the module's path (Linux).
 set(KESTRUNE_KERNEL_POSIX_SOURCES
+    platform/posix/files.cpp
     platform/posix/module_file_name.cpp
     platform/posix/process_id.cpp
     platform/posix/threads.cpp
@@ -78,6 +79,7 @@ set(KESTRUNE_KERNEL_POSIX_SOURCES
 
 # What the layer adds to the system's own API (Windows).
 set(KESTRUNE_LAYER_WIN32_SOURCES
+    platform/win32/files.cpp
 )
 
 # The layer's main() on Linux: creates Qt's application object and calls WinMain.
@@ -99,6 +101,7 @@ set(KESTRUNE_CORE_SOURCES
     log/LogSpanList.cpp
     log/LogView.cpp
     log/StreamCapture.cpp
+    log/StreamNotices.cpp
     log/StreamPath.cpp
     log/StreamTextCopy.cpp
     net/AttemptTarget.cpp

@@ -10,8 +10,10 @@
 #include <new>
 
 #include "app/AppContext.h"
+#include "log/StreamNotices.h"
 #include "log/StreamPath.h"
 #include "log/StreamTextCopy.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -49,20 +51,69 @@ void HostPartOf(const char* path, char (&hostPart)[kHostPartLength + 1]) {
 }
 
 // Creates the stream file for the first free number from `number` on, never
-// opening an existing file, so no earlier capture (of this run, an earlier
-// run or another instance) is emptied. Returns the number taken; path gets
-// its name. A file that cannot be created for another reason keeps the name,
-// so the next append may still create it.
-std::int32_t CreateStreamFile(const char* hostPart, std::int32_t number, char (&path)[260]) {
+// opening what already stands at a name, so no earlier capture (of this run,
+// an earlier run or another instance) is emptied and no planted link is
+// followed. Returns the number taken and the new file, open for writing;
+// path gets its name. Null when a file cannot be created for another reason:
+// path then names the number tried.
+std::FILE* CreateStreamFile(const char* hostPart, std::int32_t number, char (&path)[260], std::int32_t* taken) {
     for (;;) {
         std::snprintf(path, sizeof path, "%i-%s.bin", static_cast<int>(number), hostPart);
-        if (std::FILE* file = std::fopen(path, "wbx")) {
-            std::fclose(file);
-            return number;
-        }
-        if (errno != EEXIST || number == INT32_MAX) return number;
+        *taken = number;
+        if (std::FILE* file = CreateNewFile(path, false)) return file;
+        if (errno != EEXIST || number == INT32_MAX) return nullptr;
         ++number;
     }
+}
+
+// What became of one receive's bytes.
+enum class StreamWrite { Written, NotOpened, Failed };
+
+// Writes the bytes to the open file and closes it; every result is looked at,
+// so that a full disk is not taken for a written capture.
+StreamWrite WriteAndClose(std::FILE* file, const char* bytes, std::size_t count) {
+    bool written = std::fwrite(bytes, 1, count, file) == count;
+    if (std::fflush(file) != 0) written = false;
+    if (std::fclose(file) != 0) written = false;
+    return written ? StreamWrite::Written : StreamWrite::Failed;
+}
+
+// Opened and closed for each receive, so the file is complete on disk at all
+// times; opened by name, so a deleted stream file is created again.
+StreamWrite AppendToStreamFile(const char* path, const char* bytes, std::size_t count) {
+    std::FILE* file = OpenFileToAppend(path);
+    if (!file) return StreamWrite::NotOpened;
+    return WriteAndClose(file, bytes, count);
+}
+
+// After bytes were lost: the bytes go into a stream file of their own, the
+// first free number on with the same host part, so that no file has a gap in
+// its middle. A file that cannot be written whole is removed again (it holds
+// no capture), and the next receive tries anew; one that can becomes the
+// current stream file and is named in the log.
+void CaptureInNewFile(AppContext& context, const char* bytes, std::size_t count) {
+    char hostPart[kHostPartLength + 1];
+    std::int32_t first;
+    {
+        std::lock_guard<std::mutex> lock(context.streamLock);
+        HostPartOf(context.streamPath, hostPart);
+        first = context.streamCounter;
+    }
+    char path[260];
+    std::int32_t taken = first;
+    std::FILE* file = CreateStreamFile(hostPart, first, path, &taken);
+    if (!file) return;
+    if (WriteAndClose(file, bytes, count) != StreamWrite::Written) {
+        RemoveFileOrLink(path);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(context.streamLock);
+        std::memcpy(context.streamPath, path, sizeof context.streamPath);
+        context.streamCounter = taken == INT32_MAX ? taken : taken + 1;
+        context.streamLost = false;
+    }
+    LogStreamNotice(context, kNewStreamFileFormat, path);
 }
 
 void ShowCopyError(HWND owner) {
@@ -89,13 +140,18 @@ bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
 }
 
 // Creates the first free stream file from number first on, without a lock
-// held, then makes it the current one and points the counter past it.
+// held, then makes it the current one and points the counter past it. A file
+// that cannot be created keeps its name and its number, and counts as lost:
+// the first receive that can be captured creates it.
 void TakeStreamFile(AppContext& context, const char* hostPart, std::int32_t first) {
     char path[260];
-    const std::int32_t taken = CreateStreamFile(hostPart, first, path);
+    std::int32_t taken = first;
+    std::FILE* file = CreateStreamFile(hostPart, first, path, &taken);
+    if (file) std::fclose(file);
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(context.streamPath, path, sizeof context.streamPath);
-    context.streamCounter = taken == INT32_MAX ? taken : taken + 1;
+    context.streamLost = file == nullptr;
+    context.streamCounter = !file || taken == INT32_MAX ? taken : taken + 1;
 }
 
 }  // namespace
@@ -125,20 +181,29 @@ void AppContext::RenewStreamFile() {
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
     if (!bytes || count <= 0) return;
     char path[260];
-    CopyStreamPath(*this, path);
+    const bool lost = !CopyStreamPath(*this, path);
     if (!path[0]) return;
-    // Opened and closed for each receive, so the file is complete on disk at
-    // all times; a file that cannot be opened loses these bytes, unreported.
-    std::FILE* file = std::fopen(path, "ab");
-    if (!file) return;
-    std::fwrite(bytes, 1, static_cast<std::size_t>(count), file);
-    std::fclose(file);
+    const std::size_t size = static_cast<std::size_t>(count);
+    if (!lost) {
+        const StreamWrite result = AppendToStreamFile(path, bytes, size);
+        if (result == StreamWrite::Written) return;
+        {
+            std::lock_guard<std::mutex> lock(streamLock);
+            streamLost = true;
+        }
+        LogStreamNotice(*this, kWriteFailedFormat, path);
+        // Part of these bytes may be in the file: they end its capture, and
+        // what comes next goes into a new file.
+        if (result == StreamWrite::Failed) return;
+    }
+    CaptureInNewFile(*this, bytes, size);
 }
 
 void AppContext::OpenStreamCopy() {
     char path[260];
     CopyStreamPath(*this, path);
-    std::FILE* stream = path[0] ? std::fopen(path, "rb") : nullptr;
+    // Never a link put in its place, never a FIFO that would hold the window.
+    std::FILE* stream = path[0] ? OpenFileToRead(path, false) : nullptr;
     if (!stream) {
         ShowCopyError(mainWindow);
         return;
@@ -152,7 +217,11 @@ void AppContext::OpenStreamCopy() {
         ShowCopyError(mainWindow);
         return;
     }
-    std::FILE* copy = std::fopen(kCopyName, "wb");
+    // Written into a file created anew, for the owner only and never
+    // executable: what stands at the name (an earlier copy, a planted link) is
+    // removed, never followed, never written through; anything else there (a
+    // FIFO, a directory) is left alone and the copy is not made.
+    std::FILE* copy = RemoveFileOrLink(kCopyName) ? CreateNewFile(kCopyName, true) : nullptr;
     if (!copy) {
         std::fclose(stream);
         ShowCopyError(mainWindow);

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-void CopyStreamPath(AppContext& context, char (&path)[260]) {
+bool CopyStreamPath(AppContext& context, char (&path)[260]) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(path, context.streamPath, sizeof path);
     path[sizeof path - 1] = '\0';
+    return !context.streamLost;
 }

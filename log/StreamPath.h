@@ -4,5 +4,8 @@
 #include "app/AppContext.h"
 
 // Copies streamPath under its lock, so a renewal on another thread never
-// shows half a name.
-void CopyStreamPath(AppContext& context, char (&path)[260]);
+// shows half a name. True while the file of that name holds everything
+// received since it was started; false once bytes were lost (the file could
+// not be created, or a write to it failed), so that the next bytes go into a
+// new file and no notice names this one as the capture.
+bool CopyStreamPath(AppContext& context, char (&path)[260]);

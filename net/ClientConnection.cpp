@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/AppContext.h"
+#include "log/StreamNotices.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 
@@ -29,11 +30,9 @@ AttemptResult AppContext::ConnectAsClient() {
     SetWindowTextA(statusGroup, "Status : Verbindung aufgebaut");
     ShowAttemptUp(*this, target, "Servername : ");
 
-    char path[260];
-    CopyStreamPath(*this, path);
     char text[600];
-    std::snprintf(text, sizeof text, "Mit %s:%i verbunden. (Stream: %s)", target.hostName, target.port, path);
-    AppendLog(text, Notice);
+    std::snprintf(text, sizeof text, "Mit %s:%i verbunden.", target.hostName, target.port);
+    LogWithStreamFile(*this, text);
 
     // Return in the server field may have disconnected on the window thread
     // while the window was being set up; finish in the idle state it asked

@@ -1,8 +1,6 @@
 // Texts that several connection paths show.
 #pragma once
 
-#include "log/StreamPath.h"
-
 inline constexpr const char kConnectFailedCaption[] = "Status : Verbindungsaufbau fehlgeschlagen";
 inline constexpr const char kServerFailedCaption[] = "Status : Server erstellen fehlgeschlagen";
 inline constexpr const char kReceivedZeroText[] = "empfangene Bytes : 0";

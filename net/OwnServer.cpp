@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AppContext.h"
+#include "log/StreamNotices.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
@@ -40,11 +41,9 @@ AttemptResult AppContext::StartServer() {
     EnableConnectionControls(TRUE);
     ShowAttemptUp(*this, target, "Eigener Server auf ");
 
-    char path[260];
-    CopyStreamPath(*this, path);
     char text[600];
-    std::snprintf(text, sizeof text, "Server auf Port %i läuft. (Stream: %s)", target.port, path);
-    AppendLog(text, Notice);
+    std::snprintf(text, sizeof text, "Server auf Port %i läuft.", target.port);
+    LogWithStreamFile(*this, text);
 
     // As for a client connection: a Disconnect that overtook the set-up wins.
     if (!active) Disconnect();

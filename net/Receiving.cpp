@@ -4,6 +4,7 @@
 
 #include "app/AppContext.h"
 #include "app/ByteCounters.h"
+#include "log/StreamNotices.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
 
@@ -41,11 +42,7 @@ void ServeNextClient(AppContext& context) {
     }
 
     context.RenewStreamFile();
-    char path[260];
-    CopyStreamPath(context, path);
-    char text[300];
-    std::snprintf(text, sizeof text, "Neue Streamdatei: %s", path);
-    context.AppendLog(text, Notice);
+    LogNewStreamFile(context);
     context.AppendLog(" ", Plain);
 }
 

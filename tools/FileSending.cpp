@@ -8,6 +8,7 @@
 
 #include "app/AppContext.h"
 #include "app/ByteCounters.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ void AppContext::SendFileChunk() {
         std::memcpy(current.path, fileSendPath, sizeof current.path);
         current.offset = fileSendOffset.load();
     }
-    std::FILE* file = std::fopen(current.path, "rb");
+    // The path the user chose: a link there is followed, but a FIFO or device
+    // is refused without waiting on it, since that would stop every tick.
+    std::FILE* file = OpenFileToRead(current.path, true);
     if (file == nullptr) {
         RefuseFile(current);
         return;

@@ -1,7 +1,17 @@
 // ShellExecuteA: "open" starts a program or hands a document to the desktop's
 // default program (xdg-open). Both start detached and without a shell, so
 // every character of a file name arrives as it was given.
+//
+// Whether a file is a program is decided by how it was named, never by its
+// mode: a file in the current directory may come from anyone (the stream
+// copy holds a peer's bytes), and some filesystems mark every file
+// executable. So only this program's own executable and a bare name found on
+// the absolute directories of PATH start directly; every other file is a
+// document and goes to the opener, which shows it instead of running it.
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,13 +34,38 @@ bool IsEmpty(LPCSTR text) {
     return text == nullptr || *text == '\0';
 }
 
+// The absolute directories of PATH: a relative entry would name a directory
+// below the current one.
+QStringList ProgramDirectories() {
+    QStringList directories;
+    const QString path = qEnvironmentVariable("PATH");
+    for (const QString& entry : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(entry)) directories.append(entry);
+    }
+    return directories;
+}
+
 // The file as the shell finds it: a relative name in the current directory,
-// and a bare program name, when not there, on PATH.
-QFileInfo LocateFile(const QString& file) {
+// and a bare program name, when not there, on PATH (then it is a program).
+QFileInfo LocateFile(const QString& file, bool* foundOnPath) {
+    *foundOnPath = false;
     QFileInfo info(QDir::current(), file);
     if (info.exists() || file.contains(QLatin1Char('/'))) return info;
-    QString onPath = QStandardPaths::findExecutable(file);
-    return onPath.isEmpty() ? info : QFileInfo(onPath);
+    const QStringList directories = ProgramDirectories();
+    // An empty list would have the system's PATH searched, relative entries too.
+    if (directories.isEmpty()) return info;
+    QString onPath = QStandardPaths::findExecutable(file, directories);
+    if (onPath.isEmpty()) return info;
+    *foundOnPath = true;
+    return QFileInfo(onPath);
+}
+
+// Whether path names the running executable itself (by any name or link).
+bool IsOwnExecutable(const QString& path) {
+    struct stat own;
+    struct stat given;
+    return stat("/proc/self/exe", &own) == 0 && stat(QFile::encodeName(path).constData(), &given) == 0 &&
+           own.st_dev == given.st_dev && own.st_ino == given.st_ino;
 }
 
 bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
@@ -56,19 +91,22 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR operation, LPCSTR file, LPCSTR pa
     QString workingDirectory = IsEmpty(directory) ? QDir::currentPath() : QString::fromUtf8(directory);
     if (!QFileInfo(workingDirectory).isDir()) return Result(SE_ERR_PNF);
 
-    QFileInfo target = LocateFile(QString::fromUtf8(file));
+    bool foundOnPath = false;
+    QFileInfo target = LocateFile(QString::fromUtf8(file), &foundOnPath);
     if (!target.exists()) return Result(target.dir().exists() ? SE_ERR_FNF : SE_ERR_PNF);
     // Always an absolute path: a name that begins with '-' is never taken for
     // an option of the program that opens it.
     QString path = target.absoluteFilePath();
 
-    if (target.isFile() && target.isExecutable()) {
+    if (target.isFile() && target.isExecutable() && (foundOnPath || IsOwnExecutable(path))) {
         QStringList arguments = IsEmpty(parameters) ? QStringList()
                                                     : QProcess::splitCommand(QString::fromUtf8(parameters));
         return Result(StartDetached(path, arguments, workingDirectory) ? startedResult : SE_ERR_ACCESSDENIED);
     }
 
-    QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QStringList directories = ProgramDirectories();
+    QString opener = directories.isEmpty() ? QString()
+                                           : QStandardPaths::findExecutable(QStringLiteral("xdg-open"), directories);
     if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);
     return Result(StartDetached(opener, {path}, workingDirectory) ? startedResult : SE_ERR_NOASSOC);
 }

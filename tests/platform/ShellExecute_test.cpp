@@ -100,18 +100,57 @@ TEST_F(ShellExecuteTest, NullVerbOpensInTheGivenDirectory) {
 }
 
 TEST_F(ShellExecuteTest, ProgramStartsDirectlyWithItsParameters) {
-    QString program = work.filePath("program with blanks");
-    WriteScript(program, recordingScript);
+    WriteScript(tools.filePath("program with blanks"), recordingScript);
     QString started = work.filePath("started.txt");
     setenv("RECORD_TO", started.toUtf8().constData(), 1);
 
-    HINSTANCE result = ShellExecuteA(nullptr, "open", program.toUtf8().constData(), "eins \"zwei drei\" $HOME",
+    HINSTANCE result = ShellExecuteA(nullptr, "open", "program with blanks", "eins \"zwei drei\" $HOME",
                                      nullptr, SW_SHOWNORMAL);
 
     EXPECT_GT(Code(result), 32u);
     EXPECT_EQ(WaitForFile(started), work.path().toStdString() + "\neins\nzwei drei\n$HOME\n");
     EXPECT_FALSE(QFileInfo::exists(opened)) << "a program is not handed to xdg-open";
 }
+
+// An executable file is a program only when it was named as one: a file in
+// the current directory or named by its path (a received stream's copy on a
+// filesystem that marks every file executable) is a document, shown by the
+// opener and never run.
+struct ExecutableDocumentCase {
+    const char* label;
+    const char* file;  // relative to the work directory unless absolute is set
+    bool absolute;
+};
+
+void PrintTo(const ExecutableDocumentCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ExecutableDocumentTest : public ShellExecuteTest, public testing::WithParamInterface<ExecutableDocumentCase> {};
+
+TEST_P(ExecutableDocumentTest, GoesToTheOpenerAndNeverRuns) {
+    const ExecutableDocumentCase& c = GetParam();
+    // Also on PATH by the same name: a file in the current directory still wins.
+    WriteScript(tools.filePath("tempstream.txt"), "#!/bin/sh\ntouch \"$RECORD_TO.ran\"\n");
+    WriteScript(work.filePath(c.file), "#!/bin/sh\ntouch ran\n");
+    const std::string file = c.absolute ? work.filePath(c.file).toStdString() : std::string(c.file);
+
+    HINSTANCE result = ShellExecuteA(nullptr, "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+
+    EXPECT_GT(Code(result), 32u);
+    EXPECT_EQ(WaitForFile(opened),
+              work.path().toStdString() + "\n" + QDir::cleanPath(work.filePath(c.file)).toStdString() + "\n");
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("ran")));
+    EXPECT_FALSE(QFileInfo::exists(opened + ".ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExecutableDocumentTest,
+                         testing::Values(ExecutableDocumentCase{"BareNameInTheCurrentDirectory", "tempstream.txt", false},
+                                         ExecutableDocumentCase{"RelativePath", "./tempstream.txt", false},
+                                         ExecutableDocumentCase{"AbsolutePath", "tool", true}),
+                         [](const testing::TestParamInfo<ExecutableDocumentCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(ShellExecuteTest, BareProgramNameIsFoundOnPath) {
     WriteScript(tools.filePath("helper-program"), recordingScript);

@@ -13,6 +13,7 @@
 #include "app/PrivateMessages.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/PlantedFifo.h"
 #include "tests/support/ProgramMainWindow.h"
 #include "tests/support/WorkerCall.h"
 
@@ -212,6 +213,28 @@ INSTANTIATE_TEST_SUITE_P(
                            return path;
                        }}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+// A FIFO would hold the worker in its open until someone writes to it: no
+// tick, no typed text sent, no exit. It is refused like any unreadable file.
+TEST_F(FileSending, AFifoIsRefusedWithTheBoxWithoutWaiting) {
+    PlantedFifo fifo(PathOf("pipe"));
+    ASSERT_TRUE(fifo.valid());
+    Connect();
+    MarkLog();
+    Queue(fifo.path());
+
+    WorkerCall tick([] { app.Tick(); });
+    QMessageBox* box = WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(fifo.Stop()) << "the worker waited on the FIFO";
+    EXPECT_EQ(box->text().toStdString(), "Fehler beim Lesen der Datei");
+    ClickFirstButton(box);
+    ASSERT_TRUE(tick.Wait());
+
+    EXPECT_FALSE(app.fileSendActive.load());
+    EXPECT_EQ(peer.ReadAvailable(50, 200), "");
+    EXPECT_TRUE(NewSpans().empty());
+}
 
 struct ResizeCase {
     const char* name;

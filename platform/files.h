@@ -1,0 +1,42 @@
+// Opening and creating the program's files safely. A name in the current
+// directory is outside input: anyone who can write there may have put a link,
+// a FIFO, a device or a directory at it. These operations never follow a link
+// they are not told to follow, never open anything but a regular file, never
+// wait on a FIFO or device, and never create an executable file. Each system
+// has its own implementation (POSIX: platform/posix/files.cpp).
+//
+// Every stream returned is a binary stdio stream (no conversion of any byte),
+// not inherited by programs the process starts, and closed with fclose.
+#pragma once
+
+#include <cstdio>
+
+// Creates the file `name` anew, empty, and opens it for writing. Fails, with
+// null, when anything at all stands at `name` (a file, a link, dangling or
+// not, a FIFO, a directory), which is then neither opened nor changed; errno
+// is EEXIST in that case, and tells the cause of any other failure.
+// ownerOnly: readable and writable by its owner alone; otherwise with the
+// permissions a new file of the user gets (read and write, as far as the
+// user's defaults allow). Never executable.
+std::FILE* CreateNewFile(const char* name, bool ownerOnly);
+
+// Opens the regular file `name` for appending: every write goes to its end.
+// When nothing stands at `name`, creates it as CreateNewFile(name, false)
+// does. Fails, with null, when `name` is a link (never followed, dangling or
+// not) or anything else that is not a regular file (a FIFO, a directory, a
+// device: not waited on), or cannot be opened or created.
+std::FILE* OpenFileToAppend(const char* name);
+
+// Opens the regular file `name` for reading. Fails, with null, for anything
+// that is not a regular file (a FIFO, a directory, a device: not waited on)
+// and for a file that cannot be opened. followLinks: a link at `name` is
+// followed to its target (a path the user chose himself), or refused (a name
+// in the current directory).
+std::FILE* OpenFileToRead(const char* name, bool followLinks);
+
+// Removes what stands at `name` when it is a regular file or a link (the link
+// itself, never its target). True when nothing stands at `name` afterwards,
+// also when nothing stood there; false when something else stands there (a
+// FIFO, a directory, a device), which is left as it is, or when the removal
+// fails.
+bool RemoveFileOrLink(const char* name);

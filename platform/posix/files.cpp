@@ -1,0 +1,98 @@
+// Safe opening and creating of files over POSIX: open() with O_NOFOLLOW and
+// O_NONBLOCK, checked with fstat before the descriptor becomes a stdio stream.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Read and write for everybody as far as the umask allows, as fopen creates
+// files; or for the owner alone. Never an execute bit.
+constexpr mode_t kDefaultMode = 0666;
+constexpr mode_t kOwnerOnlyMode = 0600;
+
+// Every open: no link followed at the name (unless asked), no wait on a FIFO
+// or device, no controlling terminal taken, nothing handed to child processes.
+constexpr int kSafeFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The descriptor as a stdio stream, when it is a regular file (the one that
+// was looked at, if expected is given); otherwise it is closed. The
+// non-blocking mode, which was only there for the open, is dropped.
+std::FILE* StreamOfRegularFile(int fd, const char* mode, const struct stat* expected) {
+    if (fd < 0) return nullptr;
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         (expected == nullptr || (info.st_dev == expected->st_dev && info.st_ino == expected->st_ino));
+    const int flags = regular ? fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+        if (std::FILE* stream = fdopen(fd, mode)) return stream;
+    }
+    const int cause = regular ? errno : EINVAL;
+    close(fd);
+    errno = cause;
+    return nullptr;
+}
+
+}  // namespace
+
+std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // O_EXCL fails for anything at the name, a dangling link included.
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kSafeFlags,
+                        ownerOnly ? kOwnerOnlyMode : kDefaultMode);
+    return StreamOfRegularFile(fd, "wb", nullptr);
+}
+
+std::FILE* OpenFileToAppend(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    struct stat before;
+    if (lstat(name, &before) != 0) {
+        if (errno != ENOENT) return nullptr;
+        // Nothing there yet. What appears meanwhile is caught by the flags and
+        // the check after the open.
+        const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | kSafeFlags, kDefaultMode);
+        return StreamOfRegularFile(fd, "ab", nullptr);
+    }
+    // Anything but a regular file is not even opened: opening a device can
+    // have effects of its own.
+    if (!S_ISREG(before.st_mode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | kSafeFlags);
+    return StreamOfRegularFile(fd, "ab", &before);
+}
+
+std::FILE* OpenFileToRead(const char* name, bool followLinks) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    struct stat before;
+    if ((followLinks ? stat(name, &before) : lstat(name, &before)) != 0) return nullptr;
+    if (!S_ISREG(before.st_mode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fd = open(name, O_RDONLY | (followLinks ? 0 : O_NOFOLLOW) | kSafeFlags);
+    return StreamOfRegularFile(fd, "rb", &before);
+}
+
+bool RemoveFileOrLink(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    struct stat info;
+    if (lstat(name, &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+    // unlink never follows a link and never removes a directory.
+    return unlink(name) == 0 || errno == ENOENT;
+}

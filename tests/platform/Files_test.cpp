@@ -1,0 +1,158 @@
+// The layer's safe file operations, as each system's implementation has to
+// keep them: nothing that stands at a name is overwritten, followed or waited
+// on. Runs on Linux and on Windows; links and FIFOs are POSIX cases.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/PlantedFifo.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const char* name) {
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void Put(const char* name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool WriteAndClose(std::FILE* file, const std::string& bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        directory = fs::temp_directory_path() /
+                    ("kestrune-files-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(directory);
+        ASSERT_TRUE(fs::create_directory(directory));
+        fs::current_path(directory);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+    }
+
+    fs::path previous;
+    fs::path directory;
+};
+
+TEST_F(Files, CreateNewFileCreatesAnEmptyFileAndNeverOpensWhatStandsThere) {
+    std::FILE* created = CreateNewFile("new.bin", true);
+    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(WriteAndClose(created, std::string("a\nb\r\n\x1A", 6)));
+    EXPECT_EQ(Contents("new.bin"), std::string("a\nb\r\n\x1A", 6)) << "binary: no byte converted";
+
+    errno = 0;
+    EXPECT_EQ(CreateNewFile("new.bin", false), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Contents("new.bin"), std::string("a\nb\r\n\x1A", 6));
+
+    fs::create_directory("folder");
+    errno = 0;
+    EXPECT_EQ(CreateNewFile("folder", false), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+#ifndef _WIN32
+    struct stat info {};
+    ASSERT_EQ(stat("new.bin", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
+}
+
+TEST_F(Files, OpenFileToAppendAddsAtTheEndAndCreatesAMissingFile) {
+    Put("stream.bin", "first");
+    std::FILE* file = OpenFileToAppend("stream.bin");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteAndClose(file, "+second"));
+    EXPECT_EQ(Contents("stream.bin"), "first+second");
+
+    file = OpenFileToAppend("missing.bin");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteAndClose(file, "new"));
+    EXPECT_EQ(Contents("missing.bin"), "new");
+
+    fs::create_directory("folder");
+    EXPECT_EQ(OpenFileToAppend("folder"), nullptr);
+    EXPECT_EQ(OpenFileToAppend(""), nullptr);
+}
+
+TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
+    Put("data.bin", std::string("x\r\ny", 4));
+    for (bool followLinks : {false, true}) {
+        std::FILE* file = OpenFileToRead("data.bin", followLinks);
+        ASSERT_NE(file, nullptr);
+        char buffer[8] = {};
+        EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, file), 4u);
+        EXPECT_EQ(std::string(buffer, 4), std::string("x\r\ny", 4));
+        std::fclose(file);
+    }
+    fs::create_directory("folder");
+    EXPECT_EQ(OpenFileToRead("folder", true), nullptr);
+    EXPECT_EQ(OpenFileToRead("missing.bin", true), nullptr);
+    EXPECT_EQ(OpenFileToRead("", true), nullptr);
+}
+
+TEST_F(Files, RemoveFileOrLinkRemovesOnlyFilesAndLinks) {
+    Put("old.txt", "old");
+    EXPECT_TRUE(RemoveFileOrLink("old.txt"));
+    EXPECT_FALSE(fs::exists("old.txt"));
+    EXPECT_TRUE(RemoveFileOrLink("old.txt")) << "nothing there is fine";
+    fs::create_directory("folder");
+    EXPECT_FALSE(RemoveFileOrLink("folder"));
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+#ifndef _WIN32
+TEST_F(Files, LinksAndFifosAreNeverFollowedNorWaitedOn) {
+    Put("target", "the user's");
+    ASSERT_EQ(symlink("target", "link"), 0);
+    ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+    PlantedFifo fifo("fifo");
+    ASSERT_TRUE(fifo.valid());
+
+    for (const char* name : {"link", "dangling", "fifo"}) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        EXPECT_EQ(CreateNewFile(name, false), nullptr);
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        EXPECT_EQ(OpenFileToRead(name, false), nullptr);
+    }
+    // Only the user's own choice of a link is followed, and only to a file.
+    std::FILE* followed = OpenFileToRead("link", true);
+    ASSERT_NE(followed, nullptr);
+    std::fclose(followed);
+    EXPECT_EQ(OpenFileToRead("fifo", true), nullptr);
+    EXPECT_EQ(Contents("target"), "the user's");
+    EXPECT_FALSE(fs::exists("nowhere"));
+
+    EXPECT_TRUE(RemoveFileOrLink("link"));
+    EXPECT_TRUE(RemoveFileOrLink("dangling"));
+    EXPECT_FALSE(RemoveFileOrLink("fifo"));
+    EXPECT_FALSE(fifo.Stop()) << "an operation waited on the FIFO";
+    EXPECT_EQ(Contents("target"), "the user's");
+    EXPECT_TRUE(fs::is_fifo("fifo"));
+}
+#endif
+
+}  // namespace
