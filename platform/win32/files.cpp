@@ -15,6 +15,9 @@
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What the check of a handle needs: GetFileInformationByHandle reads the
+// file's attributes, which a handle opened only for writing may not.
+constexpr DWORD kQueryAccess = FILE_READ_ATTRIBUTES;
 
 bool Present(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
@@ -65,7 +68,7 @@ std::FILE* CreateNewFile(const char* name, bool /*ownerOnly*/) {
         errno = ENOENT;
         return nullptr;
     }
-    HANDLE handle = CreateFileA(name, GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+    HANDLE handle = CreateFileA(name, GENERIC_WRITE | kQueryAccess, kShareAll, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         // A directory at the name fails with another code; it is taken all the same.
@@ -80,7 +83,7 @@ std::FILE* OpenFileToAppend(const char* name) {
         errno = ENOENT;
         return nullptr;
     }
-    HANDLE handle = CreateFileA(name, FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
+    HANDLE handle = CreateFileA(name, FILE_APPEND_DATA | SYNCHRONIZE | kQueryAccess, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     return StreamOfDiskFile(handle, _O_WRONLY | _O_APPEND, "ab");
 }

@@ -155,4 +155,19 @@ TEST_F(Files, LinksAndFifosAreNeverFollowedNorWaitedOn) {
 }
 #endif
 
+#ifdef _WIN32
+// The system's device names stand in every directory: opening the console
+// would wait for its input, the null device would swallow a capture.
+TEST_F(Files, DeviceNamesAreNeverOpened) {
+    for (const char* name : {"CON", "NUL"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CreateNewFile(name, false), nullptr);
+        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        EXPECT_EQ(OpenFileToRead(name, false), nullptr);
+        EXPECT_EQ(OpenFileToRead(name, true), nullptr);
+        EXPECT_FALSE(RemoveFileOrLink(name));
+    }
+}
+#endif
+
 }  // namespace
