@@ -19,7 +19,11 @@ namespace {
 
 constexpr std::size_t kHostPartLength = 10;
 constexpr const char kCopyName[] = "tempstream.txt";
+// The copy is read in blocks that stay in the processor's cache, and its
+// output gathered and written in larger pieces: a write into the page cache
+// costs per call as well as per byte.
 constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr std::size_t kCopyWrite = 1024 * 1024;
 
 // The host name comes from name resolution, outside input: a character that
 // could change what the path names is replaced.
@@ -124,19 +128,26 @@ void ShowCopyError(HWND owner) {
 // by block. False when reading or writing fails.
 bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
     std::unique_ptr<char[]> in(new (std::nothrow) char[kCopyBlock]);
-    std::unique_ptr<char[]> out(new (std::nothrow) char[StreamTextCopy::MaxOutput(kCopyBlock)]);
+    std::unique_ptr<char[]> out(new (std::nothrow) char[kCopyWrite + StreamTextCopy::MaxOutput(kCopyBlock)]);
     if (!in || !out) return false;
     StreamTextCopy converter;
+    std::size_t gathered = 0;
     long left = size;
     while (left > 0 && !converter.Finished()) {
         const std::size_t want = left < static_cast<long>(kCopyBlock) ? static_cast<std::size_t>(left) : kCopyBlock;
         const std::size_t got = std::fread(in.get(), 1, want, stream);
-        if (got == 0) return !std::ferror(stream);
+        if (got == 0) {
+            if (std::ferror(stream)) return false;
+            break;
+        }
         left -= static_cast<long>(got);
-        const std::size_t produced = converter.Convert(in.get(), got, out.get());
-        if (std::fwrite(out.get(), 1, produced, copy) != produced) return false;
+        gathered += converter.Convert(in.get(), got, out.get() + gathered);
+        if (gathered >= kCopyWrite) {
+            if (std::fwrite(out.get(), 1, gathered, copy) != gathered) return false;
+            gathered = 0;
+        }
     }
-    return true;
+    return std::fwrite(out.get(), 1, gathered, copy) == gathered;
 }
 
 // Creates the first free stream file from number first on, without a lock

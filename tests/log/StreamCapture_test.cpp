@@ -158,6 +158,8 @@ const CopyCase kCopyCases[] = {
     {"EndMarkLast", std::string("abc\x1A"), "abc"},
     // Larger than one block of the copy, with a CR LF across a block edge.
     {"ManyBlocks", Repeat("x", 65535) + "\r\n" + Repeat("y\n", 70000), Repeat("x", 65535) + "\r\n" + Repeat("y\r\n", 70000)},
+    // Output beyond one write of the copy, the end mark after it.
+    {"ManyWrites", Repeat("z\n", 600000) + "\x1A" + "rest", Repeat("z\r\n", 600000)},
 };
 
 // The file one recorded call was asked to open, made absolute against the
