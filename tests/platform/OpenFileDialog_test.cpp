@@ -22,40 +22,18 @@
 #include <thread>
 
 #include "platform/window_system.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/Pump.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WindowThreadSteps.h"
 
 namespace {
 
-QFileDialog* VisibleFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible()) return dialog;
-    }
-    return nullptr;
-}
-
 void WhenDialogShows(std::function<bool(QFileDialog*)> act) {
     RepeatOnWindowThread([act = std::move(act)] {
         QFileDialog* dialog = VisibleFileDialog();
         return dialog != nullptr && act(dialog);
     });
-}
-
-void Press(QFileDialog* dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_NE(buttons, nullptr);
-    ASSERT_NE(buttons->button(which), nullptr);
-    buttons->button(which)->click();
-}
-
-void TypeAndOpen(QFileDialog* dialog, const QString& typed) {
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->setText(typed);
-    Press(dialog, QDialogButtonBox::Open);
 }
 
 // The file names the dialog's list shows.

@@ -3,13 +3,13 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <climits>
 #include <vector>
 
 #include <unistd.h>
 
 #include "platform/qt/window_internal.h"
 #include "tests/support/AppendLogHandOver.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestWindowClass.h"
 #include "tests/support/WindowText.h"
@@ -110,7 +110,9 @@ void ConnectionWindowTest::OnWorker(const std::function<void()>& call) {
     });
     if (!PumpUntil([&] { return done.load(); }, 20000)) {
         ADD_FAILURE() << "the worker call did not end in time";
-        PumpUntil([&] { return done.load(); }, INT_MAX);
+        if (!PumpUntil([&] { return done.load(); }, kThreadEndDeadlineMs)) {
+            EndHungTest("the worker call did not end");
+        }
     }
     worker.join();
 }
@@ -133,7 +135,9 @@ void ConnectionWindowTest::StopWorker() {
     workerStop_ = true;
     app.workerRunning = 0;
     // The worker may be waiting for this thread in a window call.
-    PumpUntil([this] { return workerEnded_.load(); }, INT_MAX);
+    if (!PumpUntil([this] { return workerEnded_.load(); }, kThreadEndDeadlineMs)) {
+        EndHungTest("the worker loop did not stop (a tick hangs)");
+    }
     worker_.join();
 }
 

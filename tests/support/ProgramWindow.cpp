@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/qt/window_internal.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/Pump.h"
 #include "tests/support/WindowText.h"
 #include "ui/StartUp.h"
@@ -36,7 +37,9 @@ void ProgramWindowTest::StopWorkerServing() {
         app.StopWorker();
         stopped = true;
     });
-    PumpUntil([&stopped] { return stopped.load(); }, 30000);
+    if (!PumpUntil([&stopped] { return stopped.load(); }, kThreadEndDeadlineMs)) {
+        EndHungTest("the program's worker did not stop");
+    }
     stopper.join();
 }
 

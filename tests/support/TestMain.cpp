@@ -6,12 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/Deadlines.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::unique_ptr<QApplication> application;
     if (!testing::GTEST_FLAG(list_tests)) {
         application = std::make_unique<QApplication>(argc, argv);
+        WatchTestDeadlines();
     }
     return RUN_ALL_TESTS();
 }

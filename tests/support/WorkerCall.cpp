@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tests/support/Deadlines.h"
 #include "tests/support/Pump.h"
 
 WorkerCall::WorkerCall(std::function<void()> call)
@@ -11,9 +12,9 @@ WorkerCall::WorkerCall(std::function<void()> call)
       }) {}
 
 WorkerCall::~WorkerCall() {
-    // A call that hangs hangs the test, which its time-out then ends.
-    while (!Wait()) {
-    }
+    // A call that does not return cannot be joined: the test ends with a
+    // message instead of hanging.
+    if (!Wait(kThreadEndDeadlineMs)) EndHungTest("a worker call did not return within its deadline");
     thread_.join();
 }
 

@@ -1,18 +1,19 @@
 // The dialog "Datei senden", opened through the main window's menu command.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/AppContext.h"
 #include "res/resource.h"
 #include "tests/support/ProgramMainWindow.h"
 #include "tests/support/Pump.h"
+#include "tests/support/FileDialogs.h"
 #include "tests/support/ToolDialogs.h"
+#include "tests/support/WindowThreadSteps.h"
 
 namespace {
 
@@ -101,29 +102,24 @@ TEST_P(Browsing, FillsThePathOnlyWhenAFileIsChosen) {
     ASSERT_NE(dialog, nullptr);
     SetDlgItemTextA(dialog, IDC_FILE_PATH, "/kept/path");
 
-    bool sawFileDialog = false;
-    // Works the open-file dialog from inside its own loop.
-    QTimer worker;
-    QObject::connect(&worker, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* files = qobject_cast<QFileDialog*>(widget);
-            if (files == nullptr || !files->isVisible()) continue;
-            sawFileDialog = true;
-            worker.stop();
-            if (choose) {
-                files->selectFile(QString::fromStdString(chosen));
-                static_cast<QDialog*>(files)->accept();
-            } else {
-                files->reject();
-            }
-            return;
+    // Works the open-file dialog from inside its own loop, as a user does,
+    // until it has gone (a refused answer is given again; the step's
+    // deadline ends the dialog should it never go).
+    auto sawFileDialog = std::make_shared<bool>(false);
+    RepeatOnWindowThread([sawFileDialog, choose, chosen] {
+        QFileDialog* files = VisibleFileDialog();
+        if (files == nullptr) return *sawFileDialog;
+        *sawFileDialog = true;
+        if (choose) {
+            TypeAndOpen(files, QString::fromStdString(chosen));
+        } else {
+            Press(files, QDialogButtonBox::Cancel);
         }
-    });
-    worker.start(20);
+        return false;
+    }, 20);
     ClickDialogButton(dialog, IDC_BROWSE);
-    worker.stop();
 
-    EXPECT_TRUE(sawFileDialog);
+    EXPECT_TRUE(*sawFileDialog);
     EXPECT_EQ(DialogItemText(dialog, IDC_FILE_PATH), choose ? chosen : "/kept/path");
     EXPECT_FALSE(app.fileSendActive.load()) << "choosing a file does not send it";
 }
