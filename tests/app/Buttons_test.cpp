@@ -104,14 +104,10 @@ TEST_P(ConnectionButton, WhileIdleRaisesItsRequestOnly) {
 
 TEST_P(ConnectionButton, WhileUpDisconnectsAtOnceAndRaisesNothing) {
     const ButtonCase& c = GetParam();
-    app.active = 1;
-    app.serverMode = 1;
+    controls.SetServerConnectionUp();
     app.peerAccepted = 1;
-    app.fileSendActive = 1;
     app.receivedBytes = 12;
     app.sentBytes = 34;
-    app.EnableConnectionControls(1);
-    SetWindowTextA(app.connectButton, "Trennen");
     SetWindowTextA(app.receivedLabel, "empfangene Bytes : 12");
     const SOCKET dataSocket = app.dataSocket;
 

@@ -16,12 +16,8 @@ namespace {
 
 TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     TestControls controls;
-    app.active = 1;
-    app.serverMode = 1;
-    app.fileSendActive = 1;
+    controls.SetServerConnectionUp();
     app.connectRequested = 1;
-    app.EnableConnectionControls(1);
-    SetWindowTextA(app.connectButton, "Trennen");
     SetWindowTextA(app.statusGroup, "Status : Server läuft");
     std::strcpy(app.streamPath, "0-localhost.bin");
     const SOCKET oldData = app.dataSocket;

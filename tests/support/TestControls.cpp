@@ -58,3 +58,11 @@ std::vector<TestControls::Named> TestControls::All() const {
         {"streamButton", app.streamButton},   {"serverButton", app.serverButton},
     };
 }
+
+void TestControls::SetServerConnectionUp() const {
+    app.active = 1;
+    app.serverMode = 1;
+    app.fileSendActive = 1;
+    app.EnableConnectionControls(1);
+    SetWindowTextA(app.connectButton, "Trennen");
+}

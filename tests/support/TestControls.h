@@ -23,6 +23,11 @@ public:
     };
     std::vector<Named> All() const;
 
+    // The state of the own server with its client up and a file send under
+    // way, set by hand rather than through a connection: the flags, the
+    // connection controls enabled and "Trennen" on the connect button.
+    void SetServerConnectionUp() const;
+
 private:
     HWND window = nullptr;
 };
