@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
 
@@ -178,8 +179,10 @@ protected:
     void TearDown() override {
         // Whatever the test did, the send must end before the fixture goes.
         app.Disconnect();
-        PumpUntil([this] { return done_.load(); }, 60000);
-        if (worker_.joinable()) worker_.join();
+        if (worker_.joinable()) {
+            if (!PumpUntil([this] { return done_.load(); }, 60000)) EndHungTest("the blocked send did not end");
+            worker_.join();
+        }
         SendingTest::TearDown();
     }
 

@@ -312,7 +312,8 @@ TEST_F(DialogTest, ModalCloseBoxReachesTheProcedure) {
 TEST_F(DialogTest, WorkerCallsAreServedInAModalDialog) {
     std::atomic<bool> shown{false}, callDone{false};
     std::thread worker([&] {
-        while (!shown) std::this_thread::yield();
+        // Nothing to call into when the dialog never shows: the test fails.
+        if (!WaitUntil([&] { return shown.load(); })) return;
         SetWindowTextA(owner.handle(), "vom Worker");
         callDone = true;
     });

@@ -139,7 +139,8 @@ TEST(MessageBoxTest, WorkerCallsAreServedWhileABoxIsOpen) {
     RecordingWindow window;
     std::atomic<bool> boxOpen{false}, callDone{false};
     std::thread worker([&] {
-        while (!boxOpen) std::this_thread::yield();
+        // Nothing to call into when the dialog never shows: the test fails.
+        if (!WaitUntil([&] { return boxOpen.load(); })) return;
         SetWindowTextA(window.handle(), "vom Worker");
         callDone = true;
     });

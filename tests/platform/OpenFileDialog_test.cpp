@@ -175,7 +175,8 @@ TEST_F(OpenFileDialogTest, OwnerIsDisabledAndWorkerCallsServedWhileOpen) {
     BOOL ownerEnabled = TRUE;
     std::atomic<bool> open{false}, callDone{false};
     std::thread worker([&] {
-        while (!open) std::this_thread::yield();
+        // Nothing to call into when the dialog never shows: the test fails.
+        if (!WaitUntil([&] { return open.load(); })) return;
         SetWindowTextA(owner.handle(), "vom Worker");
         callDone = true;
     });

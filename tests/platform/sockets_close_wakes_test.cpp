@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/platform/SocketTestSupport.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_P(CloseWakes, TheBlockedCallFailsAndTheHandleIsGone) {
     BlockedCall blocked = GetParam().arrange(&keep);
     std::atomic<pid_t> caller{0};
     int result = 0, error = 0;
-    std::thread thread([&] {
+    WorkerCall thread([&] {
         caller = gettid();
         result = blocked.call();
         error = WSAGetLastError();
@@ -107,7 +108,7 @@ TEST_P(CloseWakes, TheBlockedCallFailsAndTheHandleIsGone) {
 
     SOCKET target = blocked.socketToClose();
     EXPECT_EQ(closesocket(target), 0);
-    thread.join();
+    ASSERT_TRUE(thread.Wait()) << "closing the socket did not wake the blocked call";
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_EQ(error, WSAEINTR);
     EXPECT_EQ(closesocket(target), SOCKET_ERROR);
@@ -123,7 +124,7 @@ TEST_F(CloseReleases, ThePeerSeesTheEndOnceTheWokenCallHasLeft) {
     Listener listener = ListenOnLoopback();
     Connection connection = ConnectThrough(listener);
     std::atomic<pid_t> caller{0};
-    std::thread thread([&] {
+    WorkerCall thread([&] {
         caller = gettid();
         char buffer[16];
         recv(connection.server, buffer, sizeof buffer, 0);
@@ -131,7 +132,7 @@ TEST_F(CloseReleases, ThePeerSeesTheEndOnceTheWokenCallHasLeft) {
     while (caller.load() == 0) std::this_thread::yield();
     ASSERT_TRUE(WaitUntilBlocked(caller.load()));
     closesocket(connection.server);
-    thread.join();
+    ASSERT_TRUE(thread.Wait()) << "closing the socket did not wake the blocked receive";
     ASSERT_TRUE(IsReadable(connection.client, 5000));
     char buffer[16];
     EXPECT_EQ(recv(connection.client, buffer, sizeof buffer, 0), 0);
@@ -140,14 +141,14 @@ TEST_F(CloseReleases, ThePeerSeesTheEndOnceTheWokenCallHasLeft) {
 TEST_F(CloseReleases, AListenerClosedDuringAcceptNoLongerTakesClients) {
     Listener listener = ListenOnLoopback();
     std::atomic<pid_t> caller{0};
-    std::thread thread([&] {
+    WorkerCall thread([&] {
         caller = gettid();
         accept(listener.handle, nullptr, nullptr);
     });
     while (caller.load() == 0) std::this_thread::yield();
     ASSERT_TRUE(WaitUntilBlocked(caller.load()));
     closesocket(listener.handle);
-    thread.join();
+    ASSERT_TRUE(thread.Wait()) << "closing the listener did not wake the blocked accept";
     SOCKET late = socket(AF_INET, SOCK_STREAM, 0);
     EXPECT_EQ(ConnectTo(late, listener.port), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);

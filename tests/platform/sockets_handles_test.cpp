@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/platform/SocketTestSupport.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(SocketStartup, TheLastCleanupClosesOpenSocketsAndWakesCallsInThem) {
     int received = 0, error = 0;
     pid_t receiver = 0;
     std::atomic<bool> started{false};
-    std::thread thread([&] {
+    WorkerCall thread([&] {
         receiver = gettid();
         started = true;
         char buffer[16];
@@ -172,7 +173,7 @@ TEST(SocketStartup, TheLastCleanupClosesOpenSocketsAndWakesCallsInThem) {
     EXPECT_EQ(listen(listener.handle, 10), 0) << "one start is left";
     EXPECT_TRUE(WaitUntilBlocked(receiver));
     WSACleanup();
-    thread.join();
+    ASSERT_TRUE(thread.Wait()) << "the last cleanup did not wake the blocked receive";
     EXPECT_EQ(received, SOCKET_ERROR);
     EXPECT_EQ(error, WSAEINTR);
 

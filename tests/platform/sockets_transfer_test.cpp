@@ -24,6 +24,7 @@ TEST_F(SocketTransfer, SendDeliversTheWholeBufferEvenWhenThePeerReadsSlowly) {
     std::vector<char> received;
     std::vector<char> block(10000);
     while (received.size() < data.size()) {
+        ASSERT_TRUE(IsReadable(connection.server, 10000)) << "no more bytes came after " << received.size();
         int n = recv(connection.server, block.data(), static_cast<int>(block.size()), 0);
         ASSERT_GT(n, 0);
         received.insert(received.end(), block.begin(), block.begin() + n);

@@ -31,8 +31,10 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (flag->load()) loop.quit();
         });
         poll.start(2);
+        // Ends also when the calls never come; the test then fails.
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-        return 1;
+        return flag->load() ? 1 : 0;
     }
     if (message == WM_DESTROY) PostQuitMessage(3);
     return DefWindowProcA(window, message, wParam, lParam);
@@ -81,6 +83,11 @@ TEST_F(WindowThreadTest, WorkerCallsAreServedByTheMessageLoop) {
     ASSERT_NE(thread, nullptr);
     MSG message;
     int taken = 0;
+    // A quit of its own ends the loop should the worker's calls never come.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { PostQuitMessage(-1); });
+    deadline.start(10000);
     while (GetMessageA(&message, nullptr, 0, 0)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);

@@ -1,6 +1,9 @@
 #include "tests/support/LoopbackPeer.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -30,14 +34,17 @@ int RemainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-bool WaitReadable(int fd, int timeoutMs) {
-    pollfd entry{fd, POLLIN, 0};
+bool WaitFor(int fd, short events, int timeoutMs) {
+    pollfd entry{fd, events, 0};
     int result;
     do {
         result = ::poll(&entry, 1, timeoutMs);
     } while (result < 0 && errno == EINTR);
     return result > 0;
 }
+
+bool WaitReadable(int fd, int timeoutMs) { return WaitFor(fd, POLLIN, timeoutMs); }
+bool WaitWritable(int fd, int timeoutMs) { return WaitFor(fd, POLLOUT, timeoutMs); }
 
 }  // namespace
 
@@ -47,7 +54,9 @@ std::uint16_t FreeLoopbackPort() {
 }
 
 PeerConnection::~PeerConnection() {
-    if (sender_.joinable()) sender_.join();
+    if (sender_.joinable() && !JoinSender(kSenderEndTimeoutMs)) {
+        ADD_FAILURE() << "the peer's background send was still blocked when the connection went; it was shut down";
+    }
     Close();
 }
 
@@ -55,23 +64,37 @@ PeerConnection::PeerConnection(PeerConnection&& other) noexcept { *this = std::m
 
 PeerConnection& PeerConnection::operator=(PeerConnection&& other) noexcept {
     if (this != &other) {
-        if (sender_.joinable()) sender_.join();
+        if (sender_.joinable()) JoinSender(kSenderEndTimeoutMs);
         Close();
+        // The other's sender works on the other's descriptor: it ends first.
+        if (other.sender_.joinable()) other.JoinSender(kSenderEndTimeoutMs);
         fd_ = std::exchange(other.fd_, -1);
-        if (other.sender_.joinable()) other.sender_.join();
-        senderOk_ = other.senderOk_;
+        senderOk_ = other.senderOk_.load();
     }
     return *this;
 }
 
-PeerConnection PeerConnection::ConnectTo(std::uint16_t port) {
+PeerConnection PeerConnection::ConnectTo(std::uint16_t port) { return ConnectTo(port, kConnectTimeoutMs); }
+
+PeerConnection PeerConnection::ConnectTo(std::uint16_t port, int timeoutMs) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return PeerConnection();
+    // Without blocking, so that a listener whose queue is full (it drops the
+    // handshake) makes this fail after timeoutMs rather than minutes.
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     const sockaddr_in address = LoopbackAddress(port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && errno == EINPROGRESS && WaitWritable(fd, timeoutMs)) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    if (!connected) {
         ::close(fd);
         return PeerConnection();
     }
+    ::fcntl(fd, F_SETFL, flags);
     return PeerConnection(fd);
 }
 
@@ -87,14 +110,26 @@ bool PeerConnection::SendAll(const std::string& data) {
 }
 
 void PeerConnection::SendAllInBackground(std::string data) {
-    if (sender_.joinable()) sender_.join();
+    if (sender_.joinable()) JoinSender();
     senderOk_ = false;
-    sender_ = std::thread([this, data = std::move(data)] { senderOk_ = SendAll(data); });
+    senderDone_ = false;
+    sender_ = std::thread([this, data = std::move(data)] {
+        senderOk_ = SendAll(data);
+        senderDone_ = true;
+    });
 }
 
-bool PeerConnection::JoinSender() {
-    if (sender_.joinable()) sender_.join();
-    return senderOk_;
+bool PeerConnection::JoinSender() { return JoinSender(kSenderEndTimeoutMs); }
+
+bool PeerConnection::JoinSender(int timeoutMs) {
+    if (!sender_.joinable()) return senderOk_;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!senderDone_ && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A send the other side never takes is woken by shutting the socket down.
+    const bool ended = senderDone_;
+    if (!ended && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    sender_.join();
+    return ended && senderOk_;
 }
 
 std::string PeerConnection::ReadExactly(std::size_t count, int timeoutMs) {
@@ -170,6 +205,7 @@ PeerListener::PeerListener(std::uint16_t port, bool reuse) {
         Close();
         return;
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     socklen_t length = sizeof address;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ::ntohs(address.sin_port);
@@ -179,6 +215,8 @@ PeerListener::~PeerListener() { Close(); }
 
 PeerConnection PeerListener::Accept(int timeoutMs) {
     if (fd_ < 0 || !WaitReadable(fd_, timeoutMs)) return PeerConnection();
+    // The listener does not block (a connection gone since the poll makes
+    // accept fail instead of wait); the accepted socket blocks as before.
     return PeerConnection(::accept(fd_, nullptr, nullptr));
 }
 

@@ -2,6 +2,7 @@
 // as a server the program connects to or as a client of its own server.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -20,8 +21,10 @@ public:
     PeerConnection(const PeerConnection&) = delete;
     PeerConnection& operator=(const PeerConnection&) = delete;
 
-    // Connects to 127.0.0.1:port; invalid() when refused.
+    // Connects to 127.0.0.1:port; invalid() when refused or not completed
+    // within timeoutMs (kConnectTimeoutMs without it).
     static PeerConnection ConnectTo(std::uint16_t port);
+    static PeerConnection ConnectTo(std::uint16_t port, int timeoutMs);
 
     bool valid() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -29,9 +32,13 @@ public:
     // Sends all of data; false on failure.
     bool SendAll(const std::string& data);
     // Sends data on a thread of its own, for more than the socket buffers
-    // hold; JoinSender waits for it and tells whether all went out.
+    // hold; JoinSender waits for it and tells whether all went out. A send
+    // still blocked after timeoutMs (kSenderEndTimeoutMs without it, also
+    // when the connection goes) is ended by shutting the socket down, and
+    // JoinSender gives false.
     void SendAllInBackground(std::string data);
     bool JoinSender();
+    bool JoinSender(int timeoutMs);
 
     // Reads until exactly count bytes have come or timeoutMs has passed.
     std::string ReadExactly(std::size_t count, int timeoutMs = 5000);
@@ -52,10 +59,14 @@ public:
     // while nobody reads.
     void ShrinkReceiveBuffer();
 
+    static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kSenderEndTimeoutMs = 30000;
+
 private:
     int fd_ = -1;
     std::thread sender_;
-    bool senderOk_ = false;
+    std::atomic<bool> senderOk_{false};
+    std::atomic<bool> senderDone_{false};
 };
 
 // A listening socket on 127.0.0.1.

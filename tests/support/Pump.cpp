@@ -24,3 +24,13 @@ void PumpFor(int ms) {
         QThread::usleep(200);
     }
 }
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return done();
+        QThread::usleep(200);
+    }
+    return true;
+}

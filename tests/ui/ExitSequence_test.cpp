@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -31,12 +34,22 @@ namespace {
 
 using Stage = std::function<bool()>;
 
+constexpr int kProgramDeadlineS = 40;
+
 // Runs the program; on the window thread's timer the stages run one after
 // the other, each until it returns true; after the last the main window gets
 // WM_CLOSE, as from its close box. Then ends the process as main does.
 [[noreturn]] void RunProgramClosingAfter(std::vector<Stage> stages) {
     auto* driver = new QTimer;
-    auto next = std::make_shared<std::size_t>(0);
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    // Should a stage never hold or the exit hang, the process ends with a
+    // code of its own and says where it stood.
+    std::thread([next, count = stages.size()] {
+        std::this_thread::sleep_for(std::chrono::seconds(kProgramDeadlineS));
+        std::fprintf(stderr, "the program did not end within %d s; %zu of %zu stages had held\n", kProgramDeadlineS,
+                     next->load(), count);
+        std::_Exit(2);
+    }).detach();
     QObject::connect(driver, &QTimer::timeout, [driver, next, stages] {
         if (!app.mainWindow || !IsWindow(app.mainWindow)) return;
         while (*next < stages.size() && stages[*next]()) ++*next;
