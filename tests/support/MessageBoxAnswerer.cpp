@@ -1,11 +1,16 @@
 #include "tests/support/MessageBoxAnswerer.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QWindow>
 
+#include "tests/support/Deadlines.h"
+
 MessageBoxAnswerer::MessageBoxAnswerer(std::vector<QMessageBox::StandardButton> answerList)
     : answers(answerList.begin(), answerList.end()), last(answerList.empty() ? QMessageBox::Ok : answerList.back()) {
+    clock.start();
     QObject::connect(&timer, &QTimer::timeout, [this] { Poll(); });
     timer.start(10);
 }
@@ -16,10 +21,19 @@ void MessageBoxAnswerer::Poll() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (!box || !box->isVisible()) continue;
-        bool known = false;
-        for (const auto& done : handled) known = known || done == box;
-        if (known) continue;
-        handled.emplace_back(box);
+        Answered* known = nullptr;
+        for (auto& done : handled) {
+            if (done.box == box) known = &done;
+        }
+        if (known != nullptr) {
+            if (clock.elapsed() - known->atMs > kWindowStepDeadlineMs) {
+                ADD_FAILURE() << "the message box \"" << box->text().toStdString() << "\" stayed open after its answer";
+                known->atMs = clock.elapsed();
+                box->done(QMessageBox::Cancel);
+            }
+            continue;
+        }
+        handled.push_back({box, clock.elapsed()});
 
         SeenMessageBox seenBox;
         seenBox.text = box->text().toStdString();

@@ -1,9 +1,11 @@
 // Answers message boxes as they appear: a timer on the window thread looks
 // for a visible QMessageBox among the top-level widgets and clicks the next
-// answer. Works for the window thread's own modal boxes (their nested loop
+// answer (a box that an answer does not close fails the test after
+// kWindowStepDeadlineMs and is closed). Works for the window thread's own modal boxes (their nested loop
 // runs the timer) and for the worker's boxes while the test pumps.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -36,7 +38,14 @@ private:
     std::deque<QMessageBox::StandardButton> answers;
     QMessageBox::StandardButton last;
     std::vector<SeenMessageBox> boxes;
-    std::vector<QPointer<QMessageBox>> handled;
+    // The boxes answered, with when; one still open a deadline after its
+    // answer fails the test and is closed, so the test does not hang in it.
+    struct Answered {
+        QPointer<QMessageBox> box;
+        qint64 atMs;
+    };
+    std::vector<Answered> handled;
+    QElapsedTimer clock;
     std::function<void(std::size_t)> beforeAnswer;
     QTimer timer;
 };
