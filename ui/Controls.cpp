@@ -4,7 +4,9 @@
 
 namespace {
 
-struct ControlSpec {
+// One row of the main window's control table: where a control's handle goes
+// and how it is created.
+struct ControlRow {
     HWND AppContext::*field;
     LPCSTR className;
     LPCSTR text;
@@ -40,7 +42,7 @@ void AppContext::CreateControls() {
 
     // Provisional rectangles for the small start size; the first layout
     // replaces them all.
-    const ControlSpec controls[] = {
+    const ControlRow controls[] = {
         {&AppContext::hostCaption, "Static", "Servername/IP-Adresse", childStyle, 0, false, 0, 4, 5, 120, 15},
         {&AppContext::hostEdit, "RichEdit", "", childStyle | WS_BORDER, 0, false, 348, 125, 2, W - 248, 21},
         {&AppContext::portCaption, "Static", "Port", childStyle, 0, false, 0, 4, 30, 120, 15},
@@ -64,12 +66,12 @@ void AppContext::CreateControls() {
         {&AppContext::sentLabel, "Static", "gesendete Bytes  : ", childStyle, 0, true, 0, 250, H - 60, 200, 15},
     };
 
-    for (const ControlSpec& spec : controls) {
-        HWND control = CreateWindowExA(0, spec.className, spec.text, spec.style, spec.x, spec.y, spec.width,
-                                       spec.height, spec.inStatusGroup ? statusGroup : mainWindow,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
-        this->*spec.field = control;
-        if (spec.textLimit != 0) SendMessageA(control, EM_LIMITTEXT, spec.textLimit, 0);
+    for (const ControlRow& row : controls) {
+        HWND control = CreateWindowExA(0, row.className, row.text, row.style, row.x, row.y, row.width,
+                                       row.height, row.inStatusGroup ? statusGroup : mainWindow,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
+        this->*row.field = control;
+        if (row.textLimit != 0) SendMessageA(control, EM_LIMITTEXT, row.textLimit, 0);
         ShowWindow(control, SW_SHOW);
         UpdateWindow(control);
     }

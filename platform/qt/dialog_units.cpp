@@ -12,16 +12,19 @@ namespace {
 // The platform converts points to pixels at 96 pixels per inch.
 constexpr int pixelsPerInch = 96;
 
-struct FontSpec {
+// What tells one dialog font from another: the key of the font made for it.
+struct FontKey {
     std::string typeface;
     int pixelHeight;
     int weight;
     bool italic;
     BYTE charSet;
+
+    bool operator==(const FontKey&) const = default;
 };
 
 // A dialog template without DS_SETFONT gets the platform's dialog font.
-FontSpec SpecOf(const DialogTemplate& dialog) {
+FontKey FontKeyOf(const DialogTemplate& dialog) {
     bool own = (dialog.style & DS_SETFONT) && dialog.typeface != nullptr && *dialog.typeface != '\0';
     int points = own && dialog.pointSize > 0 ? dialog.pointSize : 8;
     return {own ? dialog.typeface : "MS Shell Dlg", (points * pixelsPerInch + 36) / 72,
@@ -49,37 +52,33 @@ int MulDiv(int value, int numerator, int denominator) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     SubstituteDialogFace();
-    FontSpec spec = SpecOf(dialog);
-    QFont font(QString::fromUtf8(spec.typeface.c_str()));
-    font.setPixelSize(spec.pixelHeight);
-    font.setWeight(spec.weight > 0 ? QFont::Weight(spec.weight) : QFont::Normal);
-    font.setItalic(spec.italic);
+    FontKey key = FontKeyOf(dialog);
+    QFont font(QString::fromUtf8(key.typeface.c_str()));
+    font.setPixelSize(key.pixelHeight);
+    font.setWeight(key.weight > 0 ? QFont::Weight(key.weight) : QFont::Normal);
+    font.setItalic(key.italic);
     return font;
 }
 
 HFONT DialogFontHandle(const DialogTemplate& dialog) {
     SubstituteDialogFace();
     struct Made {
-        FontSpec spec;
+        FontKey key;
         HFONT font;
     };
     // One font object per distinct dialog font; dialogs and their controls
     // share it for the life of the process, so none is deleted under a control.
     static auto* made = new std::vector<Made>;
-    FontSpec spec = SpecOf(dialog);
+    FontKey key = FontKeyOf(dialog);
     for (const Made& entry : *made) {
-        if (entry.spec.typeface == spec.typeface && entry.spec.pixelHeight == spec.pixelHeight &&
-            entry.spec.weight == spec.weight && entry.spec.italic == spec.italic &&
-            entry.spec.charSet == spec.charSet) {
-            return entry.font;
-        }
+        if (entry.key == key) return entry.font;
     }
     // A negative height asks for that character height, as the template's
     // point size means.
-    HFONT font = CreateFontA(-spec.pixelHeight, 0, 0, 0, spec.weight, spec.italic ? TRUE : FALSE, FALSE, FALSE,
-                             spec.charSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, spec.typeface.c_str());
-    if (font != nullptr) made->push_back({spec, font});
+    HFONT font = CreateFontA(-key.pixelHeight, 0, 0, 0, key.weight, key.italic ? TRUE : FALSE, FALSE, FALSE,
+                             key.charSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, key.typeface.c_str());
+    if (font != nullptr) made->push_back({key, font});
     return font;
 }
 
