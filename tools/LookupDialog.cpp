@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "tools/DialogFieldHandOver.h"
 #include "tools/DialogPlacement.h"
+#include "tools/ToolDialogEnd.h"
 
 namespace {
 
@@ -24,15 +25,16 @@ void PlaceAndRegister(HWND dialog) {
 }  // namespace
 
 INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (EndsToolDialog(message, wParam)) {
+        EndDialog(dialog, 0);
+        return 0;
+    }
     switch (message) {
     case WM_INITDIALOG:
         PlaceAndRegister(dialog);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
-            EndDialog(dialog, 0);
-            break;
         case IDC_LOOKUP_START:
             SendMessageA(GetParent(dialog), UM_LOOKUP_START, 0, 0);
             break;
@@ -49,11 +51,6 @@ INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         SetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text != nullptr ? text : "");
         return 0;
     }
-    case WM_DESTROY:
-    case WM_CLOSE:
-    case WM_QUIT:
-        EndDialog(dialog, 0);
-        return 0;
     default:
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "tools/DialogFieldHandOver.h"
 #include "tools/DialogPlacement.h"
+#include "tools/ToolDialogEnd.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ void ChooseFile(HWND dialog) {
 }  // namespace
 
 INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (EndsToolDialog(message, wParam)) {
+        EndDialog(dialog, 0);
+        return 0;
+    }
     switch (message) {
     case WM_INITDIALOG:
         // At the left edge of the screen.
@@ -34,9 +39,6 @@ INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
-            EndDialog(dialog, 0);
-            break;
         case IDC_BROWSE:
             ChooseFile(dialog);
             break;
@@ -48,11 +50,6 @@ INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         default:
             break;
         }
-        return 0;
-    case WM_DESTROY:
-    case WM_CLOSE:
-    case WM_QUIT:
-        EndDialog(dialog, 0);
         return 0;
     default:
         return 0;
