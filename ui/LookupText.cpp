@@ -4,7 +4,7 @@
 
 #include "app/AppContext.h"
 
-void TakeLookupText(const char* text, HWND dialog) {
-    if (text != nullptr && std::strcmp(text, "-1") != 0) SetWindowTextA(app.hostEdit, text);
-    app.lookupDialog = dialog;
+void TakeLookupText(AppContext& context, const char* text, HWND dialog) {
+    if (text != nullptr && std::strcmp(text, "-1") != 0) SetWindowTextA(context.hostEdit, text);
+    context.lookupDialog = dialog;
 }

@@ -3,7 +3,9 @@
 
 #include "platform/window_system.h"
 
+class AppContext;
+
 // "-1" and null only register the sending dialog as the one that receives
 // the lookup's texts; any other text, an empty one too, goes into the
 // server name field first.
-void TakeLookupText(const char* text, HWND dialog);
+void TakeLookupText(AppContext& context, const char* text, HWND dialog);

@@ -16,13 +16,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PostQuitMessage(0);
         break;
     case WM_SIZE:
-        LayOutMainWindow();
+        LayOutMainWindow(app);
         break;
     case WM_SIZING:
         if (lParam != 0) KeepMinimumSize(wParam, *reinterpret_cast<RECT*>(lParam));
         break;
     case WM_COMMAND:
-        RunCommand(LOWORD(wParam));
+        RunCommand(app, LOWORD(wParam));
         break;
     case UM_SEND_FILE:
         if (wParam != 0) app.QueueFileSend(reinterpret_cast<const char*>(wParam));
@@ -31,7 +31,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         app.StartLookup();
         break;
     case UM_LOOKUP_TEXT:
-        TakeLookupText(reinterpret_cast<const char*>(wParam), reinterpret_cast<HWND>(lParam));
+        TakeLookupText(app, reinterpret_cast<const char*>(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case UM_APPEND_LOG:
         app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));

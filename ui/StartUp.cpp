@@ -4,8 +4,8 @@
 #include "res/resource.h"
 #include "ui/StartPosition.h"
 
-void OpenMainWindow(HINSTANCE instance) {
-    app.instance = instance;
+void OpenMainWindow(AppContext& context, HINSTANCE instance) {
+    context.instance = instance;
 
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -24,17 +24,17 @@ void OpenMainWindow(HINSTANCE instance) {
     GetWindowRect(GetDesktopWindow(), &desktop);
     const POINT start = StartPosition(desktop);
 
-    app.mainWindow = CreateWindowExA(0, mainWindowClass, mainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
+    context.mainWindow = CreateWindowExA(0, mainWindowClass, mainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
                                      80, GetDesktopWindow(), nullptr, instance, nullptr);
-    ShowWindow(app.mainWindow, SW_SHOW);
+    ShowWindow(context.mainWindow, SW_SHOW);
 
     InitCommonControls();
     OleInitialize(nullptr);
     // Registers the "RichEdit" class; kept loaded for the program's life.
     LoadLibraryA("Riched32.dll");
 
-    app.CreateControls();
-    MoveWindow(app.mainWindow, start.x, start.y, 600, 400, TRUE);
+    context.CreateControls();
+    MoveWindow(context.mainWindow, start.x, start.y, 600, 400, TRUE);
 }
 
 void RunMessageLoop() {

@@ -3,7 +3,7 @@
 #include "ui/StartUp.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    OpenMainWindow(instance);
+    OpenMainWindow(app, instance);
     RunMessageLoop();
     // The worker is not waited for here: it may itself be waiting for this
     // thread (a message box, a call into a control), which no longer serves

@@ -40,7 +40,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 double TakeLongestPumpStall() { return std::exchange(longestStall, 0.0); }
 
 void OpenProgramWindow() {
-    OpenMainWindow(ModuleInstance());
+    OpenMainWindow(app, ModuleInstance());
     PumpUntil([] { return IsWindowVisible(app.mainWindow) != FALSE; }, 10000);
     Pump(50);
 }

@@ -6,7 +6,7 @@
 #include "ui/StartUp.h"
 
 void OpenProgramMainWindow() {
-    OpenMainWindow(ModuleInstance());
+    OpenMainWindow(app, ModuleInstance());
     app.StopWorker();
 }
 

@@ -17,7 +17,7 @@ void ProgramWindowTest::SetUp() {
     ASSERT_TRUE(directory_.isValid());
     previousDirectory_ = QDir::currentPath().toStdString();
     ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
-    OpenMainWindow(GetModuleHandleA(nullptr));
+    OpenMainWindow(app, GetModuleHandleA(nullptr));
     ASSERT_TRUE(IsWindow(app.mainWindow));
     PumpFor(20);
 }
