@@ -26,6 +26,15 @@ short Coordinate(ResourceBytes& reader) {
     return static_cast<short>(reader.Word());
 }
 
+// Position and size in dialog units, read alike for a dialog and its items.
+template <typename Shape>
+void ReadRectangle(ResourceBytes& reader, Shape& shape) {
+    shape.x = Coordinate(reader);
+    shape.y = Coordinate(reader);
+    shape.cx = Coordinate(reader);
+    shape.cy = Coordinate(reader);
+}
+
 // Class and text of an item, then its creation data, which is skipped.
 bool ReadItemNames(ResourceBytes& reader, DialogResource& resource, DialogItemTemplate& item) {
     ResourceName className = ReadResourceName(reader);
@@ -51,10 +60,7 @@ bool ReadExtendedItem(ResourceBytes& reader, DialogResource& resource, DialogIte
     reader.Dword();  // help id
     item.exStyle = reader.Dword();
     item.style = reader.Dword();
-    item.x = Coordinate(reader);
-    item.y = Coordinate(reader);
-    item.cx = Coordinate(reader);
-    item.cy = Coordinate(reader);
+    ReadRectangle(reader, item);
     item.id = static_cast<int>(static_cast<std::int32_t>(reader.Dword()));
     return ReadItemNames(reader, resource, item);
 }
@@ -63,10 +69,7 @@ bool ReadPlainItem(ResourceBytes& reader, DialogResource& resource, DialogItemTe
     reader.AlignToDword();
     item.style = reader.Dword();
     item.exStyle = reader.Dword();
-    item.x = Coordinate(reader);
-    item.y = Coordinate(reader);
-    item.cx = Coordinate(reader);
-    item.cy = Coordinate(reader);
+    ReadRectangle(reader, item);
     item.id = static_cast<std::int16_t>(reader.Word());
     return ReadItemNames(reader, resource, item);
 }
@@ -89,10 +92,7 @@ std::unique_ptr<DialogResource> DecodeDialogResource(std::span<const unsigned ch
         dialog.exStyle = reader.Dword();
     }
     std::uint16_t itemCount = reader.Word();
-    dialog.x = Coordinate(reader);
-    dialog.y = Coordinate(reader);
-    dialog.cx = Coordinate(reader);
-    dialog.cy = Coordinate(reader);
+    ReadRectangle(reader, dialog);
     // A menu of its own and a window class of its own are not supported.
     ResourceName menu = ReadResourceName(reader);
     ResourceName windowClass = ReadResourceName(reader);
