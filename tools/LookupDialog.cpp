@@ -25,10 +25,7 @@ void PlaceAndRegister(HWND dialog) {
 }  // namespace
 
 INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (EndsToolDialog(message, wParam)) {
-        EndDialog(dialog, 0);
-        return 0;
-    }
+    if (EndToolDialogOn(dialog, message, wParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
         PlaceAndRegister(dialog);

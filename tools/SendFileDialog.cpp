@@ -28,10 +28,7 @@ void ChooseFile(HWND dialog) {
 }  // namespace
 
 INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (EndsToolDialog(message, wParam)) {
-        EndDialog(dialog, 0);
-        return 0;
-    }
+    if (EndToolDialogOn(dialog, message, wParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
         // At the left edge of the screen.

@@ -5,16 +5,20 @@
 
 #include "platform/window_system.h"
 
-// True for the messages that end a tool dialog.
-inline bool EndsToolDialog(UINT message, WPARAM wParam) {
+// Ends dialog when message is one that ends a tool dialog; true when it did
+// (the procedure then returns 0).
+inline bool EndToolDialogOn(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_COMMAND:
-        return LOWORD(wParam) == IDOK;
+        if (LOWORD(wParam) != IDOK) return false;
+        break;
     case WM_DESTROY:
     case WM_CLOSE:
     case WM_QUIT:
-        return true;
+        break;
     default:
         return false;
     }
+    EndDialog(dialog, 0);
+    return true;
 }
