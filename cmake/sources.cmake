@@ -61,6 +61,7 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
     platform/posix/socket_connect.cpp
     platform/posix/socket_errors.cpp
     platform/posix/socket_lifecycle.cpp
+    platform/posix/socket_mode.cpp
     platform/posix/socket_options.cpp
     platform/posix/socket_select.cpp
     platform/posix/socket_server.cpp

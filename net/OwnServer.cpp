@@ -12,7 +12,13 @@ bool ListenOnServerAddress(AppContext& context) {
     const auto* address = reinterpret_cast<const sockaddr*>(&context.serverAddress);
     const bool bound = bind(context.listenSocket, address, sizeof context.serverAddress) != SOCKET_ERROR;
     const bool listening = listen(context.listenSocket, 10) != SOCKET_ERROR;
-    if (bound && listening) return true;
+    if (bound && listening) {
+        // AcceptStep accepts under connectionLock: a client that the poll
+        // saw but that is gone by then must not keep it waiting.
+        u_long nonBlocking = 1;
+        ioctlsocket(context.listenSocket, FIONBIO, &nonBlocking);
+        return true;
+    }
     closesocket(context.listenSocket);
     context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
     return false;
@@ -58,9 +64,14 @@ void AppContext::AcceptStep() {
     if (!FD_ISSET(listenSocket, &dataReadSet)) return;
 
     const SOCKET accepted = accept(listenSocket, nullptr, nullptr);
-    // A client that could not be taken leaves the server waiting for the
-    // next one, with its sockets as they were.
+    // A client that could not be taken, or that was gone since the poll,
+    // leaves the server waiting for the next one, with its sockets as they
+    // were.
     if (accepted == INVALID_SOCKET) return;
+    // It comes non-blocking like the listening socket; the connection's
+    // sends block.
+    u_long blocking = 0;
+    ioctlsocket(accepted, FIONBIO, &blocking);
     closesocket(dataSocket);
     dataSocket = accepted;
     // One client at a time: nothing listens while it is connected.

@@ -44,6 +44,10 @@ using SOCKET = std::uintptr_t;
 
 #define MSG_PEEK 0x2
 
+// ioctlsocket: the socket's blocking mode (argument: non-zero for
+// non-blocking).
+#define FIONBIO static_cast<long>(0x8004667Eu)
+
 #define SOL_SOCKET 0xffff
 #define SO_LINGER 0x0080
 #define SO_SNDBUF 0x1001
@@ -159,9 +163,9 @@ int WSACleanup();
 int WSAGetLastError();
 void WSASetLastError(int error);
 
-// Sockets are blocking. A closesocket from another thread ends a send, recv,
-// connect, accept or waiting select in the same socket, which then fails
-// with WSAEINTR.
+// Sockets are blocking unless ioctlsocket makes them non-blocking. A
+// closesocket from another thread ends a send, recv, connect, accept or
+// waiting select in the same socket, which then fails with WSAEINTR.
 SOCKET socket(int family, int type, int protocol);
 int closesocket(SOCKET s);
 int bind(SOCKET s, const struct sockaddr* address, int length);
@@ -171,6 +175,12 @@ int connect(SOCKET s, const struct sockaddr* address, int length);
 int send(SOCKET s, const char* buffer, int length, int flags);
 int recv(SOCKET s, char* buffer, int length, int flags);
 int getsockname(SOCKET s, struct sockaddr* address, int* length);
+// FIONBIO only. A non-blocking socket's send, recv and accept never wait:
+// send takes what fits now (a short count) and the others what is there,
+// and where nothing can be done they fail with WSAEWOULDBLOCK. A socket that
+// accept gives has the listening socket's mode. connect waits in either mode
+// (the program connects blocking sockets only).
+int ioctlsocket(SOCKET s, long command, u_long* argument);
 // Options: SO_LINGER, SO_SNDBUF and SO_RCVBUF.
 int setsockopt(SOCKET s, int level, int option, const char* value, int length);
 // Leaves in each set only its ready sockets and returns how many there are;

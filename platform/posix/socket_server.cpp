@@ -87,6 +87,10 @@ SOCKET accept(SOCKET s, struct sockaddr* address, int* length) {
     std::uint16_t peerPort = 0;
     int descriptor;
     while ((descriptor = posix_net::Accept(entry->descriptor, &peerIp, &peerPort)) == -EAGAIN) {
+        if (entry->nonBlocking.load()) {
+            FailWith(WSAEWOULDBLOCK);
+            return INVALID_SOCKET;
+        }
         int ready = 0;
         if (int error = WaitOn(*entry, posix_net::kReadable, &ready)) {
             FailWith(error);
@@ -100,6 +104,10 @@ SOCKET accept(SOCKET s, struct sockaddr* address, int* length) {
     }
     SOCKET handle = AddDescriptor(descriptor, SocketState::kConnected);
     if (handle == INVALID_SOCKET) return INVALID_SOCKET;
+    // As on the platform, the new socket takes the listening socket's mode.
+    if (entry->nonBlocking.load()) {
+        if (SocketRef accepted = AcquireSocket(handle)) accepted->nonBlocking.store(true);
+    }
     if (address != nullptr) WriteInetAddress(address, length, peerIp, peerPort);
     return handle;
 }

@@ -30,6 +30,8 @@ struct SocketEntry {
     const int wakeEvent;
     std::atomic<SocketState> state;
     std::atomic<bool> closing{false};
+    // Set by ioctlsocket FIONBIO: send, recv and accept do not wait.
+    std::atomic<bool> nonBlocking{false};
     // The error of a connection that was lost (reset, aborted, timed out):
     // every later send and recv reports it, as the platform does, where
     // POSIX reports it once and then end of stream.

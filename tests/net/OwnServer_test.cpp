@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
+#include "tests/support/WorkerCall.h"
 
 namespace {
 
@@ -250,6 +252,45 @@ int LowestFreeDescriptor() {
     const int probe = open("/dev/null", O_RDONLY);
     if (probe >= 0) close(probe);
     return probe;
+}
+
+// AcceptStep accepts under connectionLock once the poll has seen a client:
+// should the client be gone by then, the accept must not wait for the next.
+TEST_F(OwnServerTest, TheServersAcceptNeverWaits) {
+    const std::uint16_t port = FreeLoopbackPort();
+    ASSERT_EQ(Start(port), Done);
+    SOCKET accepted = 0;
+    int error = 0;
+
+    {
+        WorkerCall call([&] {
+            accepted = accept(app.listenSocket, nullptr, nullptr);
+            error = WSAGetLastError();
+        });
+        if (!call.Wait(5000)) {
+            ADD_FAILURE() << "accept waited for a client";
+            // A client lets it return, so the test ends.
+            PeerConnection release = PeerConnection::ConnectTo(port);
+            call.Wait(5000);
+        }
+    }
+
+    EXPECT_EQ(accepted, INVALID_SOCKET);
+    EXPECT_EQ(error, WSAEWOULDBLOCK);
+    // A client that comes now is accepted, and its connection blocks for
+    // sends as every connection does: a text larger than the buffers goes
+    // out whole.
+    PeerConnection client = PeerConnection::ConnectTo(port);
+    ASSERT_TRUE(client.valid());
+    AcceptClient();
+    const std::string text(600000, 'w');
+    SetText(app.inputEdit, text);
+    std::string received;
+    std::thread reader([&] { received = client.ReadExactly(text.size() + 2, 20000); });
+    OnWorker([] { app.SendInput(); });
+    reader.join();
+    EXPECT_EQ(received.size(), text.size() + 2);
+    EXPECT_EQ(app.sentBytes.load(), static_cast<std::int32_t>(text.size() + 2));
 }
 
 TEST_F(OwnServerTest, FailedAcceptKeepsWaitingForTheNextClient) {
