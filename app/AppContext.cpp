@@ -1,6 +1,19 @@
 // The one application object: construction, destruction and the orderly end.
 #include "app/AppContext.h"
 
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+// How long the exit waits for the worker once its sockets are closed, and
+// then for a stream append under way: the program ends within about a
+// second, whatever the worker does.
+constexpr DWORD kWorkerEndMs = 800;
+constexpr std::chrono::milliseconds kAppendEnd{200};
+
+}  // namespace
+
 // Lives in zero-initialised static storage: every field not set below starts
 // at zero (null handles, clear flags, empty strings, no sockets).
 AppContext app;
@@ -33,7 +46,15 @@ void AppContext::StartNetworking() {
 
 void AppContext::Shutdown() {
     // The worker must not be inside a Tick while the sockets go.
-    StopWorker();
+    if (!StopWorker(kWorkerEndMs)) {
+        // It is held where closing its sockets does not reach it (a name
+        // lookup, a file that does not answer): the process ends without
+        // it, with the program's exit code, but never in the middle of a
+        // stream append. Nothing is left to do: the system closes the
+        // sockets, and the stream files are closed after every append.
+        static_cast<void>(appendLock.try_lock_for(kAppendEnd));
+        std::_Exit(1);
+    }
     Disconnect();
     WSACleanup();
     if (inputEditPrevProc) SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(inputEditPrevProc));
@@ -43,10 +64,10 @@ void AppContext::Shutdown() {
 // Not for the worker itself. On the window thread only once it no longer
 // serves the worker's window calls (after the message loop), since a Tick
 // that waits for the window thread would otherwise never end.
-void AppContext::StopWorker() {
+bool AppContext::StopWorker(DWORD timeoutMs) {
     workerRunning = 0;
     HANDLE thread = workerThread.exchange(nullptr);
-    if (!thread) return;  // never started, or already ended and closed
+    if (!thread) return true;  // never started, or already ended and closed
     // Wakes a blocking connect, send or receive, which then fails.
     {
         std::lock_guard<std::mutex> lock(connectionLock);
@@ -57,6 +78,12 @@ void AppContext::StopWorker() {
         std::lock_guard<std::mutex> lock(toolLock);
         closesocket(lookupSocket);
     }
-    WaitForSingleObject(thread, INFINITE);
+    if (WaitForSingleObject(thread, timeoutMs) != WAIT_OBJECT_0) {
+        // Still running: the handle goes back for the worker to close.
+        HANDLE none = nullptr;
+        workerThread.compare_exchange_strong(none, thread);
+        return false;
+    }
     CloseHandle(thread);
+    return true;
 }

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 
 #include "log/LogKind.h"
 #include "log/LogSpanList.h"
+#include "net/PendingText.h"
 #include "platform/sockets.h"
 #include "platform/window_system.h"
 
@@ -37,8 +39,9 @@ public:
     void OnSendButton();
     void OnServerButton();
     void EnableConnectionControls(BOOL enable);
-    // Ends the worker loop and waits until its running Tick is over.
-    void StopWorker();
+    // Ends the worker loop and waits until its running Tick is over, at
+    // most timeoutMs; false when the worker has not ended by then.
+    bool StopWorker(DWORD timeoutMs = INFINITE);
 
     // Main window (ui/).
     void CreateControls();
@@ -52,6 +55,17 @@ public:
     void Disconnect();
     void ReceiveStep();
     void SendInput();
+    // Window thread: appends the input editor's text that is not waiting
+    // already to pendingTexts; the serial it got, or 0 when there was no
+    // memory for it.
+    std::uint32_t QueueInputText();
+    // Window thread: the end of pending text serial, sent whole or failed.
+    void FinishPendingText(std::uint32_t serial, bool sentWhole);
+    // Worker: sends all typed text that waits, in order, each whole.
+    void SendPendingInput();
+    // Worker: sends the typed text that waits, then returns holding
+    // sendLock with nothing waiting: what the caller sends next follows it.
+    std::unique_lock<std::mutex> TakeSendTurn();
 
     // Log and stream capture (log/).
     void AppendLog(const char* text, LogKind kind);
@@ -127,6 +141,22 @@ public:
     // work only: never held across a call into a window, a blocking connect
     // or send, or a message box.
     std::mutex connectionLock;
+    // Keeps the sends on the connection apart, so typed text and file chunks
+    // never interleave on the wire: held across every send on dataSocket.
+    // The worker waits for it; the window thread only tries it, and hands
+    // its text to the worker when it is taken.
+    std::mutex sendLock;
+    // Guards pendingTexts and pendingSerial; held only for work on them.
+    std::mutex pendingLock;
+    // Typed text not yet sent whole, oldest first. Its texts stand at the
+    // start of the input editor until they are out (net/Sending.cpp).
+    std::deque<PendingText> pendingTexts;
+    std::uint32_t pendingSerial;
+    // Held by the worker while it appends to the stream file, so that the
+    // exit never ends the process in the middle of an append. Only the exit
+    // waits for it, and only briefly, so it may be held across the notices
+    // that an append logs.
+    std::timed_mutex appendLock;
     // Guards streamPath, streamCounter and streamLost between the worker and the window
     // thread's OpenStreamCopy; held only for copying them.
     std::mutex streamLock;

@@ -13,3 +13,12 @@
 // Hands a worker's log append to the window thread, which owns the log:
 // wParam: the LogKind; lParam: the NUL-terminated text, valid during the call.
 #define UM_APPEND_LOG 10003
+// To the input editor, whose subclass procedure runs them on the window
+// thread, each in one step, so that no key typed meanwhile is lost:
+// the worker's "Senden" takes the editor's text for sending (wParam and
+// lParam 0; returns the serial of the pending text, 0 when none was taken),
+#define UM_TAKE_INPUT 10004
+// and reports that pending text wParam (its serial) has ended: lParam 1 when
+// it went out whole (the text leaves the editor), 0 when the send failed
+// (the text stays). Returns 1 when the pending text was found.
+#define UM_INPUT_SENT 10005

@@ -39,7 +39,12 @@ DWORD WINAPI WorkerThread(LPVOID) {
 void AppContext::Tick() {
     if (connectRequested.exchange(0)) RunAttemptLoop(&AppContext::ConnectAsClient);
     if (serverRequested.exchange(0)) RunAttemptLoop(&AppContext::StartServer);
-    if (sendRequested.exchange(0)) SendInput();
+    // Typed text that Ctrl+Return could not send at once goes out here too.
+    if (sendRequested.exchange(0)) {
+        SendInput();
+    } else {
+        SendPendingInput();
+    }
     if (lookupActive) LookupStep();
     if (active) {
         if (serverMode) AcceptStep();

@@ -75,7 +75,12 @@ void AppContext::ReceiveStep() {
     }
 
     if (received > 0) {
-        AppendStream(block, received);
+        {
+            // The exit waits for an append under way, so no stream file is
+            // left with half of one.
+            std::lock_guard<std::timed_mutex> appending(appendLock);
+            AppendStream(block, received);
+        }
         // The log shows the data as a text, up to its first zero byte.
         block[received] = '\0';
         AppendLog(block, Received);

@@ -126,12 +126,18 @@ void AppContext::SendFileChunk() {
     }
     std::int32_t nextOffset = 0;
     if (!ClaimChunk(current, read == ChunkRead::LastChunk, &nextOffset)) return;
-    SOCKET data;
+    int sent;
     {
-        std::lock_guard<std::mutex> lock(connectionLock);
-        data = dataSocket;
+        // Typed text that waits goes first; no text goes out in the middle
+        // of the chunk.
+        std::unique_lock<std::mutex> turn = TakeSendTurn();
+        SOCKET data;
+        {
+            std::lock_guard<std::mutex> lock(connectionLock);
+            data = dataSocket;
+        }
+        sent = send(data, block, length, 0);
     }
-    const int sent = send(data, block, length, 0);
     if (sent == SOCKET_ERROR) {
         AppendLog("Fehler beim Senden", Notice);
         EndSend(current, nextOffset);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "app/AppContext.h"
+#include "app/PrivateMessages.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         // The line feed of a completed chord must not reach the editor.
         if (app.ConsumeShortcutChar(wParam)) return 0;
         break;
+    case UM_TAKE_INPUT:
+        return static_cast<LRESULT>(app.QueueInputText());
+    case UM_INPUT_SENT:
+        app.FinishPendingText(static_cast<std::uint32_t>(wParam), lParam != 0);
+        return 1;
     default:
         break;
     }

@@ -10,6 +10,7 @@
 #include "tests/support/Deadlines.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
+#include "tests/support/WindowText.h"
 
 namespace {
 
@@ -90,6 +91,55 @@ TEST_F(SendingTest, LargeTextGoesOutWhole) {
     EXPECT_EQ(received.size(), text.size() + 2);
     EXPECT_TRUE(received == text + "\r\n");
     EXPECT_EQ(app.sentBytes, static_cast<std::int32_t>(text.size() + 2));
+}
+
+// Keys that the user types while the worker finishes a send: the editor
+// gets a key after each message that reaches it from outside (not from
+// within the editor's own handling) once the text is logged as sent, that
+// is, in every gap the worker leaves while it takes the text out.
+namespace typing {
+
+WNDPROC below = nullptr;
+int depth = 0;
+bool armed = false;
+bool busy = false;
+std::string typed;
+std::string sentEntry;
+
+LRESULT CALLBACK TypeInEveryGap(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++depth;
+    const LRESULT result = CallWindowProcA(below, window, message, wParam, lParam);
+    --depth;
+    if (depth == 0 && armed && !busy && typed.size() < 8 && WindowText(app.logView).ends_with(sentEntry)) {
+        busy = true;
+        const char key = static_cast<char>('a' + typed.size());
+        typed += key;
+        const int end = GetWindowTextLengthA(window);
+        SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(end), end);
+        SendMessageA(window, WM_CHAR, static_cast<WPARAM>(key), 0);
+        busy = false;
+    }
+    return result;
+}
+
+}  // namespace typing
+
+TEST_F(SendingTest, KeysTypedWhileTheSentTextIsTakenOutAreKept) {
+    PeerConnection server = ConnectToPeer();
+    SetText(app.inputEdit, "gesendet");
+    typing::sentEntry = "< gesendet\r\n";
+    typing::typed.clear();
+    typing::below = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(typing::TypeInEveryGap)));
+    typing::armed = true;
+
+    SendOnWorker();
+
+    typing::armed = false;
+    SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(typing::below));
+    EXPECT_EQ(server.ReadExactly(10), "gesendet\r\n");
+    ASSERT_FALSE(typing::typed.empty()) << "nothing was typed";
+    EXPECT_EQ(TextOf(app.inputEdit), typing::typed);
 }
 
 enum class PeerGone { Reset, Closed, Disconnected };

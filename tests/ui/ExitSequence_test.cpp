@@ -139,13 +139,34 @@ TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
                 testing::ExitedWithCode(1), "");
 }
 
+std::atomic<bool> lookupEntered{false};
+
+// A name lookup that never comes back, as a name server that does not answer
+// leaves one; closing sockets does not reach it.
+bool NeverAnswers(const char*, char*, std::size_t, std::uint32_t*) {
+    lookupEntered = true;
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+TEST_F(ExitSequence, EndsWhileTheWorkerIsHeldInANameLookup) {
+    SetHostResolverForTesting(NeverAnswers);
+    EXPECT_EXIT(RunProgramClosingAfter({[] {
+                                            SetWindowTextA(app.hostEdit, "stumm.test");
+                                            SendMessageA(app.mainWindow, WM_COMMAND, IDC_CONNECT, 0);
+                                            return true;
+                                        },
+                                        [] { return lookupEntered.load(); }}),
+                testing::ExitedWithCode(1), "");
+}
+
 // Runs the program against a peer listening on loopback, made in the child
 // process itself so that it lives as long as the program; accept, when
 // given, runs on the accepted connection.
 [[noreturn]] void RunWithPeer(const std::function<std::vector<Stage>(std::uint16_t port)>& stages,
-                              const std::function<void(PeerConnection&)>& accepted = {}) {
+                              const std::function<void(PeerConnection&)>& accepted = {}, bool smallBuffer = false) {
     auto* listener = new PeerListener;
     if (!listener->listening()) std::exit(3);
+    if (smallBuffer) listener->ShrinkReceiveBuffer();
     auto* peer = new PeerConnection;
     // Detached: the process ends with the program.
     std::thread([listener, peer, accepted] {
@@ -175,6 +196,29 @@ TEST_F(ExitSequence, EndsWhileAFileIsBeingSent) {
                                               [] { return app.sentBytes.load() >= 30000; }, WaitTicks(20),
                                               [] { return app.fileSendActive.load() == 1; }};
                 }),
+                testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ExitSequence, EndsWhileTypedTextWaitsForAPeerThatDoesNotRead) {
+    EXPECT_EXIT(RunWithPeer(
+                    [](std::uint16_t port) {
+                        return std::vector<Stage>{ConnectTo(port), Connected(), [] {
+                                                      // Small buffers on the program's side too,
+                                                      // then Ctrl+Return with texts of their own,
+                                                      // more than the buffers take.
+                                                      const int small = 4096;
+                                                      setsockopt(app.dataSocket, SOL_SOCKET, SO_SNDBUF,
+                                                                 reinterpret_cast<const char*>(&small), sizeof small);
+                                                      for (int i = 0; i < 8; ++i) {
+                                                          const std::string text(64 * 1024, static_cast<char>('a' + i));
+                                                          SetWindowTextA(app.inputEdit, text.c_str());
+                                                          app.SendInput();
+                                                      }
+                                                      return true;
+                                                  },
+                                                  WaitTicks(20)};
+                    },
+                    {}, true),
                 testing::ExitedWithCode(1), "");
 }
 

@@ -1,0 +1,22 @@
+// Typed text on its way out: read from the input editor, not yet sent whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/sockets.h"
+
+struct PendingText {
+    // Tells the texts apart when their end is reported.
+    std::uint32_t serial;
+    // The connection it was typed for; once that has ended, the send fails
+    // instead of going to the next connection.
+    SOCKET socket;
+    // The editor's text followed by CR LF, as it goes out.
+    std::string bytes;
+    // How much of bytes is the editor's text (all but the CR LF).
+    std::size_t textLength;
+    // How much of bytes has gone out. Changed only under sendLock.
+    std::size_t sent;
+};

@@ -1,0 +1,242 @@
+// Typed text against a peer that stops reading: Ctrl+Return and "Trennen"
+// come back to the window thread at once, whatever the peer does, and what
+// the peer gets once it reads is every text and file chunk whole, in order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/ConnectionWindow.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/Pump.h"
+#include "tests/support/ReturnDeadline.h"
+
+namespace {
+
+constexpr int kChunk = 10000;
+
+// A text of its own for each press: upper-case letters after its number, so
+// that no text is taken for another, nor for a file chunk.
+std::string TypedText(int number) {
+    std::string text = "<" + std::to_string(number) + ">";
+    while (text.size() < 64 * 1024) text += static_cast<char>('A' + (text.size() * 7 + number) % 26);
+    return text;
+}
+
+// The file's bytes are lower-case letters.
+std::string FileBytes(std::size_t size) {
+    std::string bytes(size, 'a');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 11 + i / 26) % 26);
+    return bytes;
+}
+
+class StalledPeerTest : public ConnectionWindowTest {
+protected:
+    void SetUp() override {
+        ConnectionWindowTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        server_.ShrinkReceiveBuffer();
+        ConnectClientTo(server_.port());
+        ASSERT_FALSE(HasFatalFailure());
+        peer_ = server_.Accept();
+        ASSERT_TRUE(peer_.valid());
+        // Small buffers on the program's side too, so a modest text fills them.
+        const int bufferSize = 4096;
+        setsockopt(app.dataSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bufferSize),
+                   sizeof bufferSize);
+        StartWorker();
+        SetFocus(app.inputEdit);
+    }
+
+    void TearDown() override {
+        // A worker held in a send to the stalled peer is released first.
+        app.Disconnect();
+        ConnectionWindowTest::TearDown();
+    }
+
+    // A key event, and the key messages it gives handled.
+    static void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(WidgetOf(app.inputEdit), &event);
+        PumpFor(5);
+    }
+
+    // Closing the connection's socket ends a send that waits.
+    static void ReleaseTheSend() { closesocket(app.dataSocket); }
+
+    // Types text and presses Ctrl+Return, as a user does; the keys must come
+    // back to the window thread.
+    static void TypeAndSend(const std::string& text) {
+        SetText(app.inputEdit, text);
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\n");
+        Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+        Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    }
+
+    // Waits until the worker's send of a chunk of the file blocks: the
+    // count stands still, with the file not sent whole.
+    void StartFileSendThatBlocks(const std::string& bytes) {
+        QFile file("datei.bin");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        file.close();
+        app.QueueFileSend("datei.bin");
+        ASSERT_TRUE(PumpUntil([this] { return peer_.PendingBytes() > 0; }, 10000)) << "the file send did not begin";
+        std::int32_t before = -1;
+        ASSERT_TRUE(PumpUntil(
+            [&before] {
+                const std::int32_t now = app.sentBytes.load();
+                const bool still = now == before;
+                before = now;
+                PumpFor(300);
+                return still && app.sentBytes.load() == now;
+            },
+            20000));
+        ASSERT_LT(app.sentBytes.load(), static_cast<std::int32_t>(bytes.size())) << "the peer's buffers take it all";
+        ASSERT_TRUE(app.fileSendActive);
+    }
+
+    PeerListener server_;
+    PeerConnection peer_;
+};
+
+// What the peer should get: each text with its CR LF, and the file's chunks.
+struct Piece {
+    bool typed;
+    std::string bytes;
+};
+
+// Takes the received bytes apart into whole pieces: each next piece is the
+// next text or the next chunk, never a part of one.
+testing::AssertionResult WholeAndInOrder(const std::string& received, std::vector<Piece> texts,
+                                         std::vector<Piece> chunks, std::vector<int>* kinds) {
+    std::size_t at = 0;
+    std::size_t nextText = 0;
+    std::size_t nextChunk = 0;
+    while (at < received.size()) {
+        const auto startsWith = [&](const std::string& bytes) { return received.compare(at, bytes.size(), bytes) == 0; };
+        if (nextText < texts.size() && startsWith(texts[nextText].bytes)) {
+            at += texts[nextText++].bytes.size();
+            kinds->push_back(Sent);
+        } else if (nextChunk < chunks.size() && startsWith(chunks[nextChunk].bytes)) {
+            at += chunks[nextChunk++].bytes.size();
+            kinds->push_back(Plain);
+        } else {
+            return testing::AssertionFailure() << "at byte " << at << " neither text " << nextText << " nor chunk "
+                                               << nextChunk << " begins: \"" << received.substr(at, 40) << "\"";
+        }
+    }
+    if (nextText != texts.size() || nextChunk != chunks.size()) {
+        return testing::AssertionFailure() << nextText << " of " << texts.size() << " texts and " << nextChunk
+                                           << " of " << chunks.size() << " chunks arrived";
+    }
+    return testing::AssertionSuccess();
+}
+
+struct StallCase {
+    const char* name;
+    std::size_t fileSize;  // 0: no file is sent
+};
+
+class StalledPeerSends : public StalledPeerTest, public testing::WithParamInterface<StallCase> {};
+
+TEST_P(StalledPeerSends, TypedTextWaitsForThePeerAndArrivesWholeInOrder) {
+    const StallCase& c = GetParam();
+    const std::string file = FileBytes(c.fileSize);
+    // With a file, the worker is held in the send of its first chunk while
+    // the user types; without one, the texts themselves fill the buffers.
+    if (c.fileSize > 0) {
+        ASSERT_NO_FATAL_FAILURE(StartFileSendThatBlocks(file));
+    }
+
+    std::vector<Piece> texts;
+    for (int i = 0; i < 5; ++i) {
+        TypeAndSend(TypedText(i));
+        texts.push_back({true, TypedText(i) + "\r\n"});
+        // A text that could not go out whole stays in the editor meanwhile.
+        EXPECT_EQ(TextOf(app.inputEdit), TypedText(i)) << "press " << i;
+    }
+    ASSERT_TRUE(app.active);
+
+    std::vector<Piece> chunks;
+    for (std::size_t at = 0; at < file.size(); at += kChunk) chunks.push_back({false, file.substr(at, kChunk)});
+    std::size_t total = file.size();
+    for (const Piece& text : texts) total += text.bytes.size();
+    std::string received;
+    std::thread reader([&] { received = peer_.ReadExactly(total, 30000); });
+    // The window thread serves the worker's log and label calls meanwhile.
+    const std::string label = "gesendete Bytes  :  " + std::to_string(total);
+    const bool allSent = PumpUntil(
+        [&] {
+            return app.sentBytes.load() == static_cast<std::int32_t>(total) && TextOf(app.sentLabel) == label &&
+                   TextOf(app.inputEdit).empty();
+        },
+        30000);
+    reader.join();
+
+    EXPECT_TRUE(allSent) << app.sentBytes.load() << " of " << total << " bytes counted";
+    ASSERT_EQ(received.size(), total);
+    std::vector<int> kinds;
+    EXPECT_TRUE(WholeAndInOrder(received, texts, chunks, &kinds));
+    // The log has each piece once, in the order of the wire.
+    EXPECT_EQ(LastLogKinds(static_cast<int>(kinds.size())), kinds);
+    std::size_t logged = 0;
+    const std::string log = LogText();
+    for (const Piece& text : texts) {
+        logged = log.find("< " + text.bytes, logged);
+        ASSERT_NE(logged, std::string::npos) << "a text is missing from the log, or out of order";
+    }
+    EXPECT_EQ(TextOf(app.sentLabel), label);
+    EXPECT_TRUE(app.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StalledPeerSends,
+                         testing::Values(StallCase{"TypedOnly", 0}, StallCase{"WhileAFileIsSent", 8 * kChunk + 4321}),
+                         [](const testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StalledPeerTest, TrennenAnswersAndTheWaitingTextStays) {
+    TypeAndSend(TypedText(1));
+    TypeAndSend(TypedText(2));
+    ASSERT_EQ(TextOf(app.inputEdit), TypedText(2));
+    const std::int32_t sentBefore = app.sentBytes.load();
+
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+
+    EXPECT_FALSE(app.active);
+    EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
+    EXPECT_EQ(TextOf(app.statusGroup), "Status : keine Verbindung");
+    // The worker's sends of the two waiting texts fail with the connection.
+    EXPECT_TRUE(PumpUntil([] { return LogEndsWith("< ! Fehler beim Senden< ! Fehler beim Senden"); }, 10000))
+        << LogText().substr(0, 200);
+    EXPECT_EQ(TextOf(app.inputEdit), TypedText(2));
+    EXPECT_EQ(app.sentBytes.load(), sentBefore);
+    EXPECT_EQ(TextOf(app.sentLabel), "gesendete Bytes  :  " + std::to_string(sentBefore));
+}
+
+TEST_F(StalledPeerTest, CtrlReturnAfterThePeerResetFailsAtOnceAndKeepsTheText) {
+    // No worker receives, so the connection is still up when the user sends.
+    StopWorker();
+    peer_.Reset();
+    ASSERT_TRUE(DataSocketReadable());
+    ASSERT_TRUE(app.active);
+
+    TypeAndSend("weg");
+
+    EXPECT_TRUE(LogEndsWith("< ! Fehler beim Senden"));
+    EXPECT_EQ(TextOf(app.inputEdit), "weg");
+    EXPECT_EQ(app.sentBytes.load(), 0);
+}
+
+}  // namespace
