@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QWidget>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include "platform/qt/window_internal.h"
 
 namespace {
 
@@ -79,22 +73,6 @@ void WatchForEver(Watch* watch, int limitS) {
 }
 
 }  // namespace
-
-void CloseOpenDialogs() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible()) continue;
-        if (auto* dialog = qobject_cast<QDialog*>(widget)) {
-            dialog->done(QDialog::Rejected);
-            continue;
-        }
-        HWND window = HandleOf(widget);
-        char className[16] = {};
-        if (window != nullptr && GetClassNameA(window, className, sizeof className) > 0 &&
-            std::strcmp(className, "#32770") == 0) {
-            EndDialog(window, IDCANCEL);
-        }
-    }
-}
 
 void EndHungTest(const std::string& what) {
     EndProcess("FAILED: " + CurrentTestName() + ": " + what + "; the test is ended here");
