@@ -7,6 +7,7 @@
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
+#include "net/SocketPoll.h"
 
 bool ListenOnServerAddress(AppContext& context) {
     const auto* address = reinterpret_cast<const sockaddr*>(&context.serverAddress);
@@ -58,10 +59,7 @@ AttemptResult AppContext::StartServer() {
 
 void AppContext::AcceptStep() {
     std::lock_guard<std::mutex> lock(connectionLock);
-    FD_ZERO(&dataReadSet);
-    FD_SET(listenSocket, &dataReadSet);
-    select(0, &dataReadSet, nullptr, nullptr, &pollTimeout);
-    if (!FD_ISSET(listenSocket, &dataReadSet)) return;
+    if (!IsReadableNow(listenSocket, dataReadSet, pollTimeout)) return;
 
     const SOCKET accepted = accept(listenSocket, nullptr, nullptr);
     // A client that could not be taken, or that was gone since the poll,

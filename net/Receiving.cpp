@@ -7,6 +7,7 @@
 #include "log/StreamNotices.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
+#include "net/SocketPoll.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ void AppContext::ReceiveStep() {
     bool servingClient;
     {
         std::lock_guard<std::mutex> lock(connectionLock);
-        FD_ZERO(&dataReadSet);
-        FD_SET(dataSocket, &dataReadSet);
-        select(0, &dataReadSet, nullptr, nullptr, &pollTimeout);
-        if (!FD_ISSET(dataSocket, &dataReadSet)) return;
+        if (!IsReadableNow(dataSocket, dataReadSet, pollTimeout)) return;
         std::memset(block, 0, sizeof block);
         // The poll said the socket is readable, so this does not wait.
         received = recv(dataSocket, block, kReceiveMax, 0);
