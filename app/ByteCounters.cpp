@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr char kSentFormat[] = "gesendete Bytes  :  %i";
+constexpr char kReceivedFormat[] = "empfangene Bytes : %i";
+
 // The new total; it wraps as the atomic addition itself does, instead of
 // overflowing a signed sum.
 std::int32_t Add(SharedCount& counter, std::int32_t count) {
@@ -20,9 +23,17 @@ void Show(HWND label, const char* format, std::int32_t total) {
 }  // namespace
 
 void CountSentBytes(AppContext& context, std::int32_t count) {
-    Show(context.sentLabel, "gesendete Bytes  :  %i", Add(context.sentBytes, count));
+    Show(context.sentLabel, kSentFormat, Add(context.sentBytes, count));
 }
 
 void CountReceivedBytes(AppContext& context, std::int32_t count) {
-    Show(context.receivedLabel, "empfangene Bytes : %i", Add(context.receivedBytes, count));
+    Show(context.receivedLabel, kReceivedFormat, Add(context.receivedBytes, count));
+}
+
+void ResetByteCounts(AppContext& context) {
+    // The labels first, as a connection that is up shows them from its start.
+    Show(context.receivedLabel, kReceivedFormat, 0);
+    Show(context.sentLabel, kSentFormat, 0);
+    context.sentBytes = 0;
+    context.receivedBytes = 0;
 }

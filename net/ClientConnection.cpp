@@ -2,14 +2,13 @@
 #include <cstdio>
 
 #include "app/AppContext.h"
-#include "log/StreamNotices.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 
 AttemptResult AppContext::ConnectAsClient() {
-    AttemptTarget target;
-    AttemptResult ended;
-    if (!PrepareAttempt(*this, &target, kConnectFailedCaption, &ended)) return ended;
+    const AttemptStart start = ResetAndResolveFields(*this, kConnectFailedCaption);
+    if (!start.ready) return start.ended;
+    const AttemptTarget& target = start.target;
 
     // The blocking connect runs on a copy, without the lock: a Disconnect
     // closing the socket meanwhile makes it fail.
@@ -24,19 +23,8 @@ AttemptResult AppContext::ConnectAsClient() {
         return Done;
     }
 
-    active = 1;
     serverMode = 0;
-    EnableConnectionControls(TRUE);
-    SetWindowTextA(statusGroup, "Status : Verbindung aufgebaut");
-    ShowAttemptUp(*this, target, "Servername : ");
-
-    char text[600];
-    std::snprintf(text, sizeof text, "Mit %s:%i verbunden.", target.hostName, target.port);
-    LogWithStreamFile(*this, text);
-
-    // Return in the server field may have disconnected on the window thread
-    // while the window was being set up; finish in the idle state it asked
-    // for rather than showing a connection that is gone.
-    if (!active) Disconnect();
-    return Done;
+    char notice[300];
+    std::snprintf(notice, sizeof notice, "Mit %s:%i verbunden.", target.hostName, target.port);
+    return CompleteAttempt(*this, target, "Status : Verbindung aufgebaut", "Servername : ", notice);
 }

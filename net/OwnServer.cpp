@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/AppContext.h"
-#include "log/StreamNotices.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
@@ -26,9 +25,9 @@ bool ListenOnServerAddress(AppContext& context) {
 }
 
 AttemptResult AppContext::StartServer() {
-    AttemptTarget target;
-    AttemptResult ended;
-    if (!PrepareAttempt(*this, &target, kServerFailedCaption, &ended)) return ended;
+    const AttemptStart start = ResetAndResolveFields(*this, kServerFailedCaption);
+    if (!start.ready) return start.ended;
+    const AttemptTarget& target = start.target;
 
     bool listening;
     {
@@ -41,20 +40,11 @@ AttemptResult AppContext::StartServer() {
         return Done;
     }
 
-    SetWindowTextA(statusGroup, "Status : Server läuft");
-    active = 1;
     peerAccepted = 0;
     serverMode = 1;
-    EnableConnectionControls(TRUE);
-    ShowAttemptUp(*this, target, "Eigener Server auf ");
-
-    char text[600];
-    std::snprintf(text, sizeof text, "Server auf Port %i läuft.", target.port);
-    LogWithStreamFile(*this, text);
-
-    // As for a client connection: a Disconnect that overtook the set-up wins.
-    if (!active) Disconnect();
-    return Done;
+    char notice[300];
+    std::snprintf(notice, sizeof notice, "Server auf Port %i läuft.", target.port);
+    return CompleteAttempt(*this, target, "Status : Server läuft", "Eigener Server auf ", notice);
 }
 
 void AppContext::AcceptStep() {
