@@ -7,21 +7,21 @@ using Attempt = AttemptResult (AppContext::*)();
 
 // Repeats the attempt while the name does not resolve and the user wants to
 // try again; each attempt reads the fields afresh.
-void RunAttemptLoop(Attempt attempt) {
+void RunAttemptLoop(AppContext& context, Attempt attempt) {
     AttemptResult result;
     do {
-        EnableWindow(app.connectButton, FALSE);
-        EnableWindow(app.serverButton, FALSE);
-        result = (app.*attempt)();
-        EnableWindow(app.connectButton, TRUE);
-        EnableWindow(app.serverButton, TRUE);
+        EnableWindow(context.connectButton, FALSE);
+        EnableWindow(context.serverButton, FALSE);
+        result = (context.*attempt)();
+        EnableWindow(context.connectButton, TRUE);
+        EnableWindow(context.serverButton, TRUE);
         if (result == ResolveFailed) {
             const int answer = MessageBoxA(nullptr, "Servername konnte nicht aufgelöst werden.\r\nErneut versuchen?",
                                            "Fehler", MB_YESNO | MB_ICONQUESTION);
             // 0: the box could not be shown (the program is ending).
             if (answer == IDNO || answer == 0) break;
         }
-    } while (result != Done && app.workerRunning);
+    } while (result != Done && context.workerRunning);
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ DWORD WINAPI WorkerThread(LPVOID) {
 }
 
 void AppContext::Tick() {
-    if (connectRequested.exchange(0)) RunAttemptLoop(&AppContext::ConnectAsClient);
-    if (serverRequested.exchange(0)) RunAttemptLoop(&AppContext::StartServer);
+    if (connectRequested.exchange(0)) RunAttemptLoop(*this, &AppContext::ConnectAsClient);
+    if (serverRequested.exchange(0)) RunAttemptLoop(*this, &AppContext::StartServer);
     // Typed text that Ctrl+Return could not send at once goes out here too.
     if (sendRequested.exchange(0)) {
         SendInput();

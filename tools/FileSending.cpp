@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kChunkSize = 10000;
 // Five spare zero bytes behind a full chunk keep it a text for the log.
 constexpr std::size_t kChunkBlockSize = 10005;
-constexpr std::size_t kPathSize = sizeof app.fileSendPath;
+constexpr std::size_t kPathSize = sizeof AppContext::fileSendPath;
 
 // The send that a chunk belongs to, as it was when the chunk began.
 struct SendSnapshot {
@@ -25,19 +25,19 @@ struct SendSnapshot {
 
 // True while the send of the snapshot is still the one queued: neither
 // ended by Disconnect nor replaced by a new path. Call under toolLock.
-bool StillQueued(const SendSnapshot& snapshot, std::int32_t expectedOffset) {
-    return app.fileSendActive.load() && app.fileSendOffset.load() == expectedOffset &&
-           std::strcmp(app.fileSendPath, snapshot.path) == 0;
+bool StillQueued(AppContext& context, const SendSnapshot& snapshot, std::int32_t expectedOffset) {
+    return context.fileSendActive.load() && context.fileSendOffset.load() == expectedOffset &&
+           std::strcmp(context.fileSendPath, snapshot.path) == 0;
 }
 
-void EndSend(const SendSnapshot& snapshot, std::int32_t expectedOffset) {
-    std::lock_guard<std::mutex> lock(app.toolLock);
-    if (StillQueued(snapshot, expectedOffset)) app.fileSendActive = 0;
+void EndSend(AppContext& context, const SendSnapshot& snapshot, std::int32_t expectedOffset) {
+    std::lock_guard<std::mutex> lock(context.toolLock);
+    if (StillQueued(context, snapshot, expectedOffset)) context.fileSendActive = 0;
 }
 
-void RefuseFile(const SendSnapshot& snapshot) {
+void RefuseFile(AppContext& context, const SendSnapshot& snapshot) {
     MessageBoxA(nullptr, "Fehler beim Lesen der Datei", nullptr, MB_OK);
-    EndSend(snapshot, snapshot.offset);
+    EndSend(context, snapshot, snapshot.offset);
 }
 
 // What one chunk of the file holds.
@@ -69,18 +69,18 @@ ChunkRead ReadChunk(std::FILE* file, std::int32_t offset, char* block, int* leng
 // for the last chunk, before anything is sent, so that a path queued while
 // the chunk goes out keeps its own offset. False when the send was ended or
 // replaced meanwhile.
-bool ClaimChunk(const SendSnapshot& snapshot, bool last, std::int32_t* nextOffset) {
-    std::lock_guard<std::mutex> lock(app.toolLock);
-    if (!StillQueued(snapshot, snapshot.offset)) return false;
+bool ClaimChunk(AppContext& context, const SendSnapshot& snapshot, bool last, std::int32_t* nextOffset) {
+    std::lock_guard<std::mutex> lock(context.toolLock);
+    if (!StillQueued(context, snapshot, snapshot.offset)) return false;
     *nextOffset = static_cast<std::int32_t>(std::min<std::int64_t>(snapshot.offset + kChunkSize, INT32_MAX));
-    app.fileSendOffset = *nextOffset;
-    if (last) app.fileSendActive = 0;
+    context.fileSendOffset = *nextOffset;
+    if (last) context.fileSendActive = 0;
     return true;
 }
 
-void ReportSent(const char* block, int sent) {
-    app.AppendLog(block, Plain);
-    CountSentBytes(app, sent);
+void ReportSent(AppContext& context, const char* block, int sent) {
+    context.AppendLog(block, Plain);
+    CountSentBytes(context, sent);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void AppContext::SendFileChunk() {
     // is refused without waiting on it, since that would stop every tick.
     std::FILE* file = OpenFileToRead(current.path, true);
     if (file == nullptr) {
-        RefuseFile(current);
+        RefuseFile(*this, current);
         return;
     }
     char block[kChunkBlockSize] = {};
@@ -116,16 +116,16 @@ void AppContext::SendFileChunk() {
     const ChunkRead read = ReadChunk(file, current.offset, block, &length);
     std::fclose(file);
     if (read == ChunkRead::Unreadable) {
-        RefuseFile(current);
+        RefuseFile(*this, current);
         return;
     }
     if (read == ChunkRead::PastEnd) {
         // The file has become shorter than what was already sent: it is over.
-        EndSend(current, current.offset);
+        EndSend(*this, current, current.offset);
         return;
     }
     std::int32_t nextOffset = 0;
-    if (!ClaimChunk(current, read == ChunkRead::LastChunk, &nextOffset)) return;
+    if (!ClaimChunk(*this, current, read == ChunkRead::LastChunk, &nextOffset)) return;
     int sent;
     {
         // Typed text that waits goes first; no text goes out in the middle
@@ -140,8 +140,8 @@ void AppContext::SendFileChunk() {
     }
     if (sent == SOCKET_ERROR) {
         AppendLog("Fehler beim Senden", Notice);
-        EndSend(current, nextOffset);
+        EndSend(*this, current, nextOffset);
         return;
     }
-    ReportSent(block, sent);
+    ReportSent(*this, block, sent);
 }
