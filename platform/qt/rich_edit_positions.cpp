@@ -16,6 +16,21 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) { return
 
 DecodedCharacter Single(char16_t c) { return {1, 1, {c, 0}}; }
 
+// Windows-1252 for 0x80-0x9F; its five unassigned bytes become the C1
+// controls of the same value, as the platform converts them. From 0xA0 on
+// the code page is Latin-1.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A byte that is not part of valid UTF-8: a peer speaking the platform's
+// own code page reads right.
+DecodedCharacter Windows1252(unsigned char byte) {
+    return Single(byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char16_t>(byte));
+}
+
 // The character that starts at p, with `available` bytes from p on.
 DecodedCharacter DecodeAt(const unsigned char* p, std::size_t available) {
     const unsigned char lead = p[0];
@@ -43,13 +58,13 @@ DecodedCharacter DecodeAt(const unsigned char* p, std::size_t available) {
         if (lead == 0xF0) secondLow = 0x90;
         if (lead == 0xF4) secondHigh = 0x8F;
     } else {
-        return Single(RichEditText::kReplacement);
+        return Windows1252(lead);
     }
-    if (available < length) return Single(RichEditText::kReplacement);
+    if (available < length) return Windows1252(lead);
     for (std::size_t i = 1; i < length; ++i) {
         const unsigned char low = i == 1 ? secondLow : 0x80;
         const unsigned char high = i == 1 ? secondHigh : 0xBF;
-        if (!InRange(p[i], low, high)) return Single(RichEditText::kReplacement);
+        if (!InRange(p[i], low, high)) return Windows1252(lead);
         codePoint = (codePoint << 6) | (p[i] & 0x3F);
     }
     const auto byteLength = static_cast<std::uint8_t>(length);

@@ -4,7 +4,10 @@
 //
 // Decoding: a valid UTF-8 sequence is one character (two document positions,
 // a surrogate pair, above U+FFFF); CR LF, a lone CR and a lone LF are each one
-// paragraph break; every other byte is one replacement character of its own.
+// paragraph break; every other byte is one character of its own, the byte's
+// Windows-1252 character. A sequence cut short by the end of the text shows
+// as such single bytes until the rest of it arrives; appending the rest makes
+// them one character.
 #pragma once
 
 #include <cstddef>

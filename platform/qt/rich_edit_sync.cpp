@@ -99,7 +99,9 @@ void AssignBytes(RichEditState& state, std::string_view bytes) {
     const RichEditText::DocumentEdit edit = state.text.Assign(bytes);
     if (state.widget) {
         Syncing syncing(state);
-        // New text starts from the default format, and cannot be undone.
+        // New text takes the default format, not the one at the caret
+        // (which the widget's setPlainText would keep), and cannot be undone.
+        state.widget->setCurrentCharFormat(QTextCharFormat());
         state.widget->setPlainText(ToQString(edit.inserted));
     }
     state.insertionFormat.reset();

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/qt/rich_edit_positions.h"
 
@@ -12,26 +13,55 @@ namespace {
 constexpr char16_t kBreak = RichEditText::kParagraphBreak;
 constexpr char16_t kBad = RichEditText::kReplacement;
 
+// Each case is appended in its pieces; the document kept edit by edit and a
+// fresh decoding of all the bytes must both be the expected text.
 TEST(RichEditDecode, EveryByteHasItsPlace) {
     struct Case {
         const char* name;
-        std::string bytes;
+        std::vector<std::string> pieces;
         std::u16string text;
     };
     const Case cases[] = {
-        {"crlf and lone breaks", "a\r\nb\rc\nd", {u'a', kBreak, u'b', kBreak, u'c', kBreak, u'd'}},
-        {"cr cr lf", "\r\r\n", {kBreak, kBreak}},
-        {"lf cr", "\n\r", {kBreak, kBreak}},
-        {"two and three bytes", "\xc3\xb6\xe2\x82\xac", u"\u00f6\u20ac"},
-        {"four bytes", "\xf0\x9f\x98\x80", u"\U0001F600"},
-        {"invalid byte", "a\xff" "b", {u'a', kBad, u'b'}},
-        {"cut sequence", "\xe2\x82" "a", {kBad, kBad, u'a'}},
-        {"overlong", "\xc0\x80", {kBad, kBad}},
-        {"surrogate encoded", "\xed\xa0\x80", {kBad, kBad, kBad}},
-        {"beyond unicode", "\xf4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
-        {"lone continuation", "\x80", {kBad}},
+        {"crlf and lone breaks", {"a\r\nb\rc\nd"}, {u'a', kBreak, u'b', kBreak, u'c', kBreak, u'd'}},
+        {"cr cr lf", {"\r\r\n"}, {kBreak, kBreak}},
+        {"lf cr", {"\n\r"}, {kBreak, kBreak}},
+        {"two and three bytes", {"\xc3\xb6\xe2\x82\xac"}, u"\u00f6\u20ac"},
+        {"four bytes", {"\xf0\x9f\x98\x80"}, u"\U0001F600"},
+        {"windows-1252 umlauts", {"Gr\xfc\xdf" "e"}, u"Gr\u00fc\u00dfe"},
+        {"utf-8 umlauts", {"Gr\xc3\xbc\xc3\x9f" "e"}, u"Gr\u00fc\u00dfe"},
+        {"both in one line", {"\xe4 \xc3\xa4 \x80 \xe2\x82\xac"}, u"\u00e4 \u00e4 \u20ac \u20ac"},
+        {"windows-1252 high range", {"\x80\x85\x8a\x93\x94\x99\x9f"}, u"\u20ac\u2026\u0160\u201c\u201d\u2122\u0178"},
+        {"unassigned windows-1252", {"\x81\x8d\x8f\x90\x9d"}, u"\u0081\u008d\u008f\u0090\u009d"},
+        {"latin-1 range", {"\xa0\xc0\xff"}, u"\u00a0\u00c0\u00ff"},
+        {"cut sequence", {"\xe2\x82" "a"}, u"\u00e2\u201aa"},
+        {"overlong", {"\xc0\x80"}, u"\u00c0\u20ac"},
+        {"surrogate encoded", {"\xed\xa0\x80"}, u"\u00ed\u00a0\u20ac"},
+        {"beyond unicode", {"\xf4\x90\x80\x80"}, u"\u00f4\u0090\u20ac\u20ac"},
+        {"lone continuation", {"\x80"}, u"\u20ac"},
+        {"frame markers", {"\xef\xb7\x90"}, {kBad}},
+        // A sequence split across two appends: its first bytes show as
+        // single bytes while alone, the second append makes it one character.
+        {"sequence split across appends", {"a\xe2\x82", "\xac" "b"}, u"a\u20acb"},
+        {"four bytes split in three", {"\xf0", "\x9f\x98", "\x80"}, u"\U0001F600"},
+        {"split sequence broken by the second", {"\xc3", "x"}, u"\u00c3x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(RichEditText::Decode(c.bytes), c.text) << c.name;
+    for (const Case& c : cases) {
+        RichEditText text;
+        std::u16string document;
+        for (const std::string& piece : c.pieces) {
+            const RichEditText::DocumentEdit edit = text.Replace(text.ByteLength(), text.ByteLength(), piece);
+            ASSERT_LE(edit.start + edit.removed, document.size()) << c.name;
+            document.replace(edit.start, edit.removed, edit.inserted);
+        }
+        EXPECT_EQ(document, c.text) << c.name;
+        EXPECT_EQ(RichEditText::Decode(text.Bytes()), c.text) << c.name;
+        // Still one document position per byte that stands alone.
+        EXPECT_EQ(text.DocumentLength(), c.text.size()) << c.name;
+    }
+    RichEditText split;
+    split.Assign("a\xe2\x82");
+    EXPECT_EQ(split.DocumentLength(), 3u) << "alone, the two bytes are two characters";
+    EXPECT_EQ(split.DocumentFromByte(2), 2u);
 }
 
 TEST(RichEditMapping, ByteOffsetsAndDocumentPositions) {
@@ -49,7 +79,7 @@ TEST(RichEditMapping, ByteOffsetsAndDocumentPositions) {
         EXPECT_EQ(text.ByteFromDocument(position), byteOfPosition[position]) << "position " << position;
     }
     EXPECT_EQ(text.ByteFromDocumentCeil(4), 9u) << "inside the pair: the end of its character";
-    EXPECT_EQ(text.DocumentText(4, 6), (std::u16string{u'\xDE00', kBad}));
+    EXPECT_EQ(text.DocumentText(4, 6), (std::u16string{u'\xDE00', u'\u00ff'}));
     EXPECT_EQ(text.DocumentFromByte(100), 6u);
 }
 

@@ -78,7 +78,7 @@ TEST_F(RichEditTest, KeepsExactlyTheBytesItWasGiven) {
     SetWindowTextA(log_, "a\r\nb\rc\nd");
     EXPECT_EQ(Document()->blockCount(), 4) << "CR LF, CR and LF each break the line once";
     SetWindowTextA(log_, "a\xff" "b");
-    EXPECT_EQ(Document()->toPlainText(), QString::fromUtf16(u"a\uFFFDb"));
+    EXPECT_EQ(Document()->toPlainText(), QString::fromUtf16(u"a\u00FFb")) << "a byte outside UTF-8 as Windows-1252";
 }
 
 TEST_F(RichEditTest, PositionsAreByteOffsets) {
@@ -171,6 +171,21 @@ TEST_F(RichEditTest, DefaultFormatIsReportedAndApplies) {
     CHARFORMATA tooSmall{};
     tooSmall.cbSize = 20;
     EXPECT_EQ(SendMessageA(log_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&tooSmall)), 0);
+}
+
+TEST_F(RichEditTest, SetTextTakesTheDefaultFormatNotTheCaretsFormat) {
+    Append("abc");
+    Format(0, 3, CFM_COLOR | CFM_BOLD, CFE_BOLD, kRed);
+    Select(3, 3);
+    SendMessageA(log_, WM_VSCROLL, SB_BOTTOM, 0);  // the caret is in the widget, behind the bold red text
+    PumpFor(10);
+    ASSERT_TRUE(SetWindowTextA(log_, "xyz"));
+    const CHARFORMATA format = FormatOf(0, 3);
+    EXPECT_EQ(format.dwMask & (CFM_COLOR | CFM_BOLD), static_cast<DWORD>(CFM_COLOR | CFM_BOLD));
+    EXPECT_TRUE(format.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_FALSE(format.dwEffects & CFE_BOLD);
+    Select(3, 3);
+    EXPECT_FALSE(FormatOf(3, 3).dwEffects & CFE_BOLD) << "nor is it what is typed next";
 }
 
 TEST_F(RichEditTest, ScrollsToTheEnd) {
