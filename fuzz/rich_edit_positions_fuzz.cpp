@@ -1,7 +1,7 @@
 // The rich-edit control's bytes and the document it shows, under any
 // sequence of whole-text assignments and replacements of byte ranges: the
 // document kept up to date edit by edit equals the document decoded afresh
-// from the bytes, and the mapping between byte offsets and document
+// from the bytes and an independent reference decoding, and the mapping between byte offsets and document
 // positions agrees with that document everywhere it is asked.
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +49,59 @@ NOT_EXPLORED std::size_t OffsetIn(std::uint8_t choice, std::size_t length) {
     return length == 0 ? 0 : choice % (length + 1);
 }
 
+// The decoding, written independently of the control's: a well-formed
+// UTF-8 sequence (no overlong form, no surrogate, at most U+10FFFF) is its
+// character; any other byte is its Windows-1252 character.
+NOT_EXPLORED std::u16string ReferenceDecode(const std::string& bytes) {
+    static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r' || b == '\n') {
+            out.push_back(RichEditText::kParagraphBreak);
+            i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        const std::size_t length = b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+        bool valid = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const char32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+        if (valid && c >= least && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
+            if (c == 0xFDD0 || c == 0xFDD1) {
+                out.push_back(RichEditText::kReplacement);
+            } else if (c >= 0x10000) {
+                out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            } else {
+                out.push_back(static_cast<char16_t>(c));
+            }
+            i += length;
+            continue;
+        }
+        out.push_back(b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b));
+        ++i;
+    }
+    return out;
+}
+
 NOT_EXPLORED void CheckDocument(const RichEditText& text, const std::string& bytes, const std::u16string& document) {
     if (text.Bytes() != bytes) Fail("bytes differ from the edits made");
     if (text.DocumentLength() != document.size()) Fail("document length differs from the edits reported");
     if (RichEditText::Decode(bytes) != document) Fail("document edited step by step differs from a fresh decode");
+    if (ReferenceDecode(bytes) != document) Fail("document differs from the reference decoding");
 }
 
 NOT_EXPLORED void CheckEncoding(const std::u16string& document) {
