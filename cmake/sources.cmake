@@ -100,6 +100,7 @@ set(KESTRUNE_CORE_SOURCES
     app/ByteCounters.cpp
     app/Worker.cpp
     log/LogSpanList.cpp
+    log/LogTrim.cpp
     log/LogView.cpp
     log/StreamCapture.cpp
     log/StreamNotices.cpp

@@ -5,14 +5,17 @@
 
 LogSpanList::LogSpanList() : head(nullptr), tail(nullptr), count(0) {}
 
-LogSpanList::~LogSpanList() {
-    Node* node = head;
-    while (node) {
-        Node* next = node->next;
-        delete[] static_cast<char*>(node->record);
-        delete node;
-        node = next;
+LogSpanList::~LogSpanList() { RemoveFirst(count); }
+
+void LogSpanList::RemoveFirst(std::int32_t removed) {
+    for (; removed > 0 && head; --removed) {
+        Node* next = head->next;
+        delete[] static_cast<char*>(head->record);
+        delete head;
+        head = next;
+        --count;
     }
+    if (!head) tail = nullptr;
 }
 
 void LogSpanList::Append(const void* record, std::size_t size) {

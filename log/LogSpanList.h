@@ -21,8 +21,12 @@ public:
     // Adds a copy of the size bytes at record as the new last entry.
     void Append(const void* record, std::size_t size);
     std::int32_t GetCount() const;
-    // The stored copy at index, or null when there is none.
+    // The stored copy at index, or null when there is none. Valid until
+    // the record is removed or the list goes.
     void* GetAt(std::int32_t index) const;
+    // Releases the first count records (all there are, at most): the log
+    // drops its oldest pieces with their text.
+    void RemoveFirst(std::int32_t count);
 
 private:
     struct Node {

@@ -1,12 +1,15 @@
 // The log: pieces of four kinds appended to the read-only rich edit, each
-// coloured by its kind. Only the window thread writes it, so two appends
+// coloured by its kind, the oldest lines dropped once the text passes its
+// limit (log/LogTrim). Only the window thread writes it, so two appends
 // never interleave.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "log/LogTrim.h"
 
 namespace {
 
@@ -74,6 +77,15 @@ void AppContext::AppendLog(const char* text, LogKind kind) {
     std::memcpy(end, text, textLength);
     end += textLength;
     std::memcpy(end, format.lineEnd, lineEndLength + 1);
+
+    // The control takes the whole piece: its limit lies above the length
+    // the trimming lets the text reach.
+    if (static_cast<std::size_t>(SendMessageA(logView, EM_GETLIMITTEXT, 0, 0)) < kLogControlLimit) {
+        SendMessageA(logView, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kLogControlLimit));
+    }
+    const LogTrimResult trimmed = TrimLogFront(logView, logSpans, prefixLength + textLength + lineEndLength);
+    formattedSpans = std::max(0, formattedSpans - trimmed.spans);
+    formattedEnd = std::max(0, formattedEnd - trimmed.bytes);
 
     // Appended at the end, never rewriting what is there, so an append costs
     // time in proportion to the piece, not to the whole log.

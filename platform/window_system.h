@@ -97,6 +97,10 @@ struct CHARRANGE {
     LONG cpMin;
     LONG cpMax;
 };
+struct TEXTRANGEA {
+    CHARRANGE chrg;
+    LPSTR lpstrText;
+};
 
 struct CHARFORMATA {
     UINT cbSize;
@@ -198,6 +202,7 @@ struct OPENFILENAMEA {
 #define EM_EXSETSEL (WM_USER + 55)
 #define EM_GETCHARFORMAT (WM_USER + 58)
 #define EM_SETCHARFORMAT (WM_USER + 68)
+#define EM_GETTEXTRANGE (WM_USER + 75)
 static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit message values");
 
 #define SCF_DEFAULT 0x0000

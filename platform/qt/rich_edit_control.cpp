@@ -151,10 +151,28 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
                 range->cpMax = static_cast<LONG>(state->SelectionMax());
             }
             return 0;
-        case EM_REPLACESEL:
-            ReplaceBytes(*state, state->SelectionMin(), state->SelectionMax(),
-                         lParam ? reinterpret_cast<const char*>(lParam) : "");
+        case EM_REPLACESEL: {
+            // What would take the text past its limit is dropped.
+            std::string_view bytes = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            const std::size_t kept = state->text.ByteLength() - (state->SelectionMax() - state->SelectionMin());
+            const std::size_t room = state->limit > kept ? state->limit - kept : 0;
+            if (bytes.size() > room) bytes = bytes.substr(0, room);
+            ReplaceBytes(*state, state->SelectionMin(), state->SelectionMax(), bytes);
             return 0;
+        }
+        case EM_GETTEXTRANGE: {
+            if (!lParam) return 0;
+            const auto* range = reinterpret_cast<const TEXTRANGEA*>(lParam);
+            if (!range->lpstrText) return 0;
+            const std::string& bytes = state->text.Bytes();
+            const std::size_t from = Clamp(range->chrg.cpMin, bytes.size());
+            const std::size_t to = std::max(from, Clamp(range->chrg.cpMax, bytes.size()));
+            // The caller's buffer holds the range and a NUL.
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
+                      range->lpstrText);
+            range->lpstrText[to - from] = '\0';
+            return static_cast<LRESULT>(to - from);
+        }
         case EM_SETCHARFORMAT:
             if (!ValidFormat(lParam)) return 0;
             SetCharFormat(*state, wParam, *reinterpret_cast<const CHARFORMATA*>(lParam));

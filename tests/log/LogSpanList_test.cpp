@@ -73,3 +73,32 @@ TEST(LogSpanList, CopiesRecordsOfAnySize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log drops its oldest pieces: the rest keep their order, appending goes
+// on behind the newest, and removing more than there is empties the list.
+TEST(LogSpanList, RemovingTheFirstKeepsTheRestInOrder) {
+    LogSpanList list;
+    for (int i = 0; i < 5; ++i) {
+        const LogSpan record{i, Received};
+        list.Append(&record, sizeof record);
+    }
+    list.RemoveFirst(2);
+    ASSERT_EQ(list.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SpanAt(list, i)->length, i + 2);
+    EXPECT_EQ(list.GetAt(3), nullptr);
+    const LogSpan next{5, Sent};
+    list.Append(&next, sizeof next);
+    ASSERT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(SpanAt(list, 3)->length, 5);
+    EXPECT_EQ(SpanAt(list, 0)->length, 2);
+    list.RemoveFirst(10);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetAt(0), nullptr);
+    list.Append(&next, sizeof next);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(SpanAt(list, 0)->kind, Sent);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The log once its text passes its limit: the oldest whole lines go with
+// their spans, what stays keeps its text, spans and formats, and the caret
+// and the scroll stay at the end; new data always shows.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "platform/qt/window_internal.h"
+#include "tests/support/Pump.h"
+#include "tests/support/TestLogWindow.h"
+
+namespace {
+
+constexpr std::size_t kKeepsAtLeast = 1u << 20;
+constexpr std::size_t kHoldsAtMost = 4u << 20;
+
+struct Expected {
+    std::string text;  // everything appended, as the log would show it unbounded
+    std::vector<LogSpan> spans;
+};
+
+std::string PieceOf(LogKind kind, const std::string& text) {
+    switch (kind) {
+        case Sent: return "< " + text;
+        case Received: return "> " + text;
+        case Notice: return "! " + text + "\r\n";
+        default: return text + "\r\n";
+    }
+}
+
+void Append(Expected& expected, LogKind kind, const std::string& text) {
+    app.AppendLog(text.c_str(), kind);
+    const std::string piece = PieceOf(kind, text);
+    expected.text += piece;
+    expected.spans.push_back({static_cast<std::int32_t>(piece.size()), kind});
+}
+
+// The log's text must be the newest part of everything appended, within
+// its bounds.
+void ExpectBounded(const TestLogWindow& log, const Expected& expected) {
+    const auto length = static_cast<std::size_t>(GetWindowTextLengthA(log.view()));
+    ASSERT_LE(length, kHoldsAtMost);
+    ASSERT_GE(length, std::min(expected.text.size(), kKeepsAtLeast));
+}
+
+bool IsBold(const CHARFORMATA& format) { return (format.dwEffects & CFE_BOLD) != 0; }
+
+COLORREF ColourOf(std::int32_t kind) {
+    switch (kind) {
+        case Sent: return RGB(0, 0, 255);
+        case Received: return RGB(255, 0, 0);
+        case Notice: return RGB(0, 0, 0);
+        default: return RGB(0, 255, 0);
+    }
+}
+
+// The spans the log holds are the newest of all appended, the first of them
+// shortened to what stays of it; every character of the spans asked for has
+// its kind's look (a notice's "!" the default, where it is still there).
+void ExpectSpansAndFormats(const TestLogWindow& log, const Expected& expected, std::size_t removed,
+                           std::int32_t checkFirst, std::int32_t checkLast) {
+    std::size_t start = 0;
+    std::size_t first = 0;
+    while (start + static_cast<std::size_t>(expected.spans[first].length) <= removed) {
+        start += static_cast<std::size_t>(expected.spans[first].length);
+        ++first;
+    }
+    const std::int32_t count = app.logSpans.GetCount();
+    ASSERT_EQ(static_cast<std::size_t>(count), expected.spans.size() - first);
+    const std::string text = log.Text();
+    const CHARFORMATA plain = log.DefaultFormat();
+    std::size_t position = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto* span = static_cast<const LogSpan*>(app.logSpans.GetAt(i));
+        const LogSpan& want = expected.spans[first + static_cast<std::size_t>(i)];
+        const std::size_t cutOff = i == 0 ? removed - start : 0;
+        ASSERT_EQ(span->kind, want.kind) << "span " << i;
+        ASSERT_EQ(static_cast<std::size_t>(span->length), static_cast<std::size_t>(want.length) - cutOff) << "span " << i;
+        if (i < checkFirst || i >= count - checkLast) {
+            for (std::size_t p = position; p < position + static_cast<std::size_t>(span->length); ++p) {
+                const bool lineBreak = p + 1 < text.size() && text[p] == '\r' && text[p + 1] == '\n';
+                const CHARFORMATA format = log.FormatOf(static_cast<int>(p), static_cast<int>(p + (lineBreak ? 2 : 1)));
+                const bool exclamation = span->kind == Notice && cutOff == 0 && p == position;
+                EXPECT_EQ(format.crTextColor, exclamation ? plain.crTextColor : ColourOf(span->kind)) << "at " << p;
+                EXPECT_EQ(IsBold(format), exclamation ? IsBold(plain) : span->kind == Notice) << "at " << p;
+                if (lineBreak) ++p;
+            }
+        }
+        position += static_cast<std::size_t>(span->length);
+    }
+    EXPECT_EQ(position, text.size());
+}
+
+void ExpectCaretAndScrollAtTheEnd(const TestLogWindow& log) {
+    const auto end = static_cast<LONG>(GetWindowTextLengthA(log.view()));
+    const CHARRANGE caret = log.Selection();
+    EXPECT_EQ(caret.cpMin, end);
+    EXPECT_EQ(caret.cpMax, end);
+    PumpFor(20);
+    auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(log.view()));
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+}
+
+TEST(LogLimit, TheOldestWholeLinesGoWithTheirSpans) {
+    TestLogWindow log;
+    Expected expected;
+    const std::string padding(300, 'x');
+    // Every kind in turn; a received piece holds several lines and ends
+    // inside one, so that cuts fall inside spans and lines hold several.
+    for (int n = 0; expected.text.size() < 5 * kKeepsAtLeast + 12345; ++n) {
+        const std::string number = std::to_string(n);
+        switch (n % 5) {
+            case 0: Append(expected, Notice, "Notiz " + number); break;
+            case 1: Append(expected, Sent, "gesendet " + number + "\r\n"); break;
+            case 2:
+                Append(expected, Received, "a" + number + padding + "\r\nb" + number + padding + "\r\nc" + number);
+                break;
+            case 3: Append(expected, Plain, " "); break;
+            default: Append(expected, Received, "d" + number + padding + "\rlone cr\nlone lf " + number); break;
+        }
+        ExpectBounded(log, expected);
+        if (HasFatalFailure()) return;
+        if (n % 64 == 0) PumpFor(0);
+    }
+    const std::string text = log.Text();
+    ASSERT_LT(text.size(), expected.text.size()) << "the test must pass the limit";
+    const std::size_t removed = expected.text.size() - text.size();
+    ASSERT_EQ(text, expected.text.substr(removed)) << "what stays is the newest text, unchanged";
+    const char before = expected.text[removed - 1];
+    EXPECT_TRUE(before == '\n' || (before == '\r' && expected.text[removed] != '\n'))
+        << "the cut falls at the start of a line";
+    ExpectCaretAndScrollAtTheEnd(log);
+    ExpectSpansAndFormats(log, expected, removed, 3, 12);
+}
+
+}  // namespace
