@@ -35,6 +35,7 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/resource_file.cpp
     platform/qt/rich_edit_control.cpp
     platform/qt/rich_edit_format.cpp
+    platform/qt/rich_edit_layout.cpp
     platform/qt/rich_edit_positions.cpp
     platform/qt/rich_edit_sync.cpp
     platform/qt/rich_edit_widget.cpp

@@ -1,8 +1,9 @@
 // Receive and file-send rates against the design limit of 10000 bytes per
 // 50 ms worker period, measured in the program's real main window with its
-// real worker loop (Tick, then Sleep(50)) and a log that already holds
-// 100,000 pieces. The peer on 127.0.0.1 sends as fast as the connection
-// takes, or reads everything the program sends.
+// real worker loop (Tick, then Sleep(50)) and a log filled with 100,000
+// pieces, so at its limit (it drops its oldest lines as it goes). The peer
+// on 127.0.0.1 sends as fast as the connection takes, or reads everything
+// the program sends.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -97,7 +98,6 @@ void MeasureReceive(double sleepSeconds) {
     const pid_t self = getpid();
     const pid_t windowThread = CurrentThreadId();
     const long long size0 = FileSize(path);
-    const std::int32_t pieces0 = app.logSpans.GetCount();
     const double cpu0 = ProcessCpuSeconds(self);
     const double windowCpu0 = ThreadCpuSeconds(windowThread);
     const double t0 = Now();
@@ -107,7 +107,10 @@ void MeasureReceive(double sleepSeconds) {
     const long long size1 = FileSize(path);
     const double cpu = ProcessCpuSeconds(self) - cpu0;
     const double windowCpu = ThreadCpuSeconds(windowThread) - windowCpu0;
-    const std::int32_t pieces = app.logSpans.GetCount() - pieces0;
+    // The peer sends faster than the program takes, so each tick takes its
+    // whole 10000 bytes (the log drops its oldest pieces, so its count of
+    // pieces does not tell the ticks).
+    const long long pieces = (size1 - size0) / 10000;
     const double stall = TakeLongestPumpStall();
 
     sender.Stop();
@@ -122,7 +125,7 @@ void MeasureReceive(double sleepSeconds) {
     PrintFigure("receive_period", period * 1000, "ms");
     PrintFigure("receive_tick_cost", (period - sleepSeconds) * 1000, "ms");
     PrintNote("receive: " + std::to_string(size1 - size0) + " bytes in " + std::to_string(t1 - t0) + " s, " +
-              std::to_string(pieces) + " pieces logged; CPU " + std::to_string(cpu / (t1 - t0) * 100) +
+              std::to_string(pieces) + " ticks; CPU " + std::to_string(cpu / (t1 - t0) * 100) +
               " % of a core (window thread " + std::to_string(windowCpu / (t1 - t0) * 100) +
               " %); longest window-thread stall " + std::to_string(stall * 1000) + " ms");
     if (sender.Failed()) PrintNote("receive: the peer's sending ended early");

@@ -8,6 +8,7 @@
 #include "platform/qt/controls_common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/key_input.h"
+#include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
 #include "platform/qt/window_classes.h"
 #include "platform/qt/window_thread.h"
@@ -73,6 +74,12 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
     state->baseFont = edit->font();
 
     if (!(style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
+    if (multiLine && (style & ES_AUTOHSCROLL)) {
+        // An editor that does not wrap (the log) lays out only what it shows.
+        auto* text = new QTextDocument(edit);
+        text->setDocumentLayout(new RichEditLayout(text));
+        edit->setDocument(text);
+    }
     if (multiLine) {
         edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy(ScrollPolicy(style, WS_VSCROLL));

@@ -1,0 +1,118 @@
+// What one worker tick's log work costs: appending the 10000 bytes one tick
+// receives, as lines (40 to 100 characters) or as data without line breaks,
+// into a log that holds little yet and into one at its limit, where each
+// append may drop the oldest text. The mean counts the trims in; the paint
+// that follows (the window thread's, while the worker sleeps) is timed apart.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/PrivateMessages.h"
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+constexpr std::size_t kTickBytes = 10000;
+
+LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_APPEND_LOG) {
+        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A fresh main window and log view, as the program creates them.
+void OpenFreshLog() {
+    if (app.mainWindow) DestroyWindow(app.mainWindow);
+    ProcessPendingMessages(0);
+    app.logSpans.RemoveFirst(app.logSpans.GetCount());
+    app.formattedSpans = 0;
+    app.formattedEnd = 0;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = BenchWindowProc;
+        windowClass.lpszClassName = "KestruneTickBenchWindow";
+        RegisterClassExA(&windowClass);
+        LoadLibraryA("Riched32.dll");
+        registered = true;
+    }
+    app.mainWindow = CreateWindowExA(0, "KestruneTickBenchWindow", "Bench", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,
+                                     nullptr, nullptr, nullptr, nullptr);
+    app.logView = CreateWindowExA(0, "RichEdit", "",
+                                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                      ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,
+                                  8, 134, 576, 200, app.mainWindow, nullptr, nullptr, nullptr);
+    ShowWindow(app.mainWindow, SW_SHOW);
+    ProcessPendingMessages(0);
+}
+
+// The next tick's bytes: lines of 40 to 100 characters with CR LF, or
+// printable text without any line break.
+std::string NextTick(bool lines, std::uint64_t& state) {
+    std::string bytes;
+    bytes.reserve(kTickBytes + 128);
+    while (bytes.size() < kTickBytes) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::size_t length = 40 + (state >> 33) % 61;
+        for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>('a' + (state >> (i % 40)) % 26));
+        if (lines) bytes += "\r\n";
+    }
+    bytes.resize(kTickBytes);
+    return bytes;
+}
+
+void BM_LogTick(benchmark::State& state) {
+    const bool lines = state.range(0) == 0;
+    const auto filled = static_cast<std::size_t>(state.range(1));
+    OpenFreshLog();
+    std::uint64_t seed = 7;
+    while (static_cast<std::size_t>(GetWindowTextLengthA(app.logView)) < filled) {
+        app.AppendLog(NextTick(lines, seed).c_str(), Received);
+        ProcessPendingMessages(0);
+    }
+    std::vector<double> appends;
+    std::vector<double> paints;
+    for (auto _ : state) {
+        const std::string tick = NextTick(lines, seed);
+        const auto start = std::chrono::steady_clock::now();
+        app.AppendLog(tick.c_str(), Received);
+        const auto appended = std::chrono::steady_clock::now();
+        ProcessPendingMessages(0);
+        const auto painted = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(appended - start).count();
+        state.SetIterationTime(seconds);
+        appends.push_back(seconds);
+        paints.push_back(std::chrono::duration<double>(painted - appended).count());
+    }
+    const double mean = std::accumulate(appends.begin(), appends.end(), 0.0) / static_cast<double>(appends.size());
+    const double worst = *std::max_element(appends.begin(), appends.end());
+    const double worstPaint = *std::max_element(paints.begin(), paints.end());
+    const double meanPaint = std::accumulate(paints.begin(), paints.end(), 0.0) / static_cast<double>(paints.size());
+    state.counters["mean_us"] = mean * 1e6;
+    state.counters["max_us"] = worst * 1e6;
+    state.counters["paint_mean_us"] = meanPaint * 1e6;
+    state.counters["paint_max_us"] = worstPaint * 1e6;
+    state.counters["log_bytes"] = GetWindowTextLengthA(app.logView);
+}
+
+// Lines and line-free data; a log of 100 KB and one past its limit (3 MB
+// appended, so the oldest text is dropped as the run goes on).
+BENCHMARK(BM_LogTick)
+    ->Args({0, 100'000})
+    ->Args({0, 3'000'000})
+    ->Args({1, 100'000})
+    ->Args({1, 3'000'000})
+    ->Iterations(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
