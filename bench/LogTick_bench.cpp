@@ -75,7 +75,7 @@ void BM_LogTick(benchmark::State& state) {
     const auto filled = static_cast<std::size_t>(state.range(1));
     OpenFreshLog();
     std::uint64_t seed = 7;
-    while (static_cast<std::size_t>(GetWindowTextLengthA(app.logView)) < filled) {
+    for (std::size_t appended = 0; appended < filled; appended += kTickBytes) {
         app.AppendLog(NextTick(lines, seed).c_str(), Received);
         ProcessPendingMessages(0);
     }
@@ -104,14 +104,14 @@ void BM_LogTick(benchmark::State& state) {
     state.counters["log_bytes"] = GetWindowTextLengthA(app.logView);
 }
 
-// Lines and line-free data; a log of 100 KB and one past its limit (3 MB
-// appended, so the oldest text is dropped as the run goes on).
+// Lines and line-free data; a log of 100 KB and one at its limit (2.5 MB
+// appended before, so the oldest text is dropped as the run goes on).
 BENCHMARK(BM_LogTick)
     ->Args({0, 100'000})
-    ->Args({0, 3'000'000})
+    ->Args({0, 2'500'000})
     ->Args({1, 100'000})
-    ->Args({1, 3'000'000})
-    ->Iterations(150)
+    ->Args({1, 2'500'000})
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // ES_MULTILINE an editor. Every position is a byte offset into the exact
 // bytes the control was given, CR LF counting as two.
 #include <QScrollBar>
+#include <memory>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -17,6 +18,8 @@ namespace {
 
 // What EM_LIMITTEXT 0 sets.
 constexpr std::size_t kMaximumLimit = 65536;
+// The length of a display line of a read-only editor that does not wrap.
+constexpr std::size_t kDisplayLineBytes = 1000;
 
 Qt::ScrollBarPolicy ScrollPolicy(DWORD style, DWORD scrollBit) {
     if (!(style & scrollBit)) return Qt::ScrollBarAlwaysOff;
@@ -79,6 +82,19 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
         auto* text = new QTextDocument(edit);
         text->setDocumentLayout(new RichEditLayout(text));
         edit->setDocument(text);
+        // A line without end (data without line breaks) is shown in display
+        // lines, each laid out once, instead of one line laid out again on
+        // every append. Only where the user cannot edit: there the document
+        // never goes back to the bytes.
+        if (style & ES_READONLY) state->text.SetDisplayLineLimit(kDisplayLineBytes);
+        // Scrolled to the end, it stays there when the range grows later (a
+        // line laid out wider brings the horizontal bar, which takes a line).
+        QScrollBar* bar = edit->verticalScrollBar();
+        auto atEnd = std::make_shared<bool>(true);
+        QObject::connect(bar, &QScrollBar::valueChanged, edit, [bar, atEnd](int value) { *atEnd = value == bar->maximum(); });
+        QObject::connect(bar, &QScrollBar::rangeChanged, edit, [bar, atEnd](int, int maximum) {
+            if (*atEnd) bar->setValue(maximum);
+        });
     }
     if (multiLine) {
         edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);

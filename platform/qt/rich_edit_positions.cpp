@@ -198,8 +198,62 @@ std::u16string RichEditText::DocumentText(std::size_t from, std::size_t to) cons
     std::size_t decodedStart = 0;
     const std::size_t byteFrom = CharacterStartOfPosition(from, &decodedStart);
     const std::size_t byteTo = ByteFromDocumentCeil(to);
-    std::u16string text = Decode(std::string_view(bytes_).substr(byteFrom, byteTo - byteFrom));
+    std::u16string text = DocumentOfBytes(byteFrom, byteTo);
     return text.substr(from - decodedStart, to - from);
+}
+
+std::u16string RichEditText::DocumentOfBytes(std::size_t from, std::size_t to) const {
+    std::u16string text;
+    text.reserve(to - from);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data());
+    auto entry = std::lower_bound(irregular_.begin(), irregular_.end(), from,
+                                  [](const Irregular& c, std::size_t offset) { return c.byteStart < offset; });
+    std::size_t i = from;
+    while (i < to) {
+        const DecodedCharacter c = DecodeAt(p + i, bytes_.size() - i);
+        text.append(c.text, c.documentLength);
+        while (entry != irregular_.end() && entry->byteStart < i) ++entry;
+        if (entry != irregular_.end() && entry->byteStart == i && entry->displayBreak) text.push_back(kParagraphBreak);
+        i += c.byteLength;
+    }
+    return text;
+}
+
+std::size_t RichEditText::DisplayRunBefore(std::size_t offset) const {
+    const std::size_t reach = offset > displayLineLimit_ ? offset - displayLineLimit_ : 0;
+    std::size_t start = reach;
+    for (std::size_t i = offset; i > reach; --i) {
+        if (bytes_[i - 1] == '\r' || bytes_[i - 1] == '\n') {
+            start = i;
+            break;
+        }
+    }
+    auto it = std::lower_bound(irregular_.begin(), irregular_.end(), offset,
+                               [](const Irregular& c, std::size_t o) { return c.byteStart < o; });
+    while (it != irregular_.begin()) {
+        --it;
+        if (it->ByteEnd() <= start) break;
+        if (it->displayBreak) {
+            start = std::max(start, it->ByteEnd());
+            break;
+        }
+    }
+    return offset - std::min(start, offset);
+}
+
+bool RichEditText::EndsDisplayLine(bool lineBreak, std::size_t byteLength, std::size_t following,
+                                   unsigned char next, std::size_t* run) const {
+    if (!displayLineLimit_) return false;
+    if (lineBreak) {
+        *run = 0;
+        return false;
+    }
+    *run += byteLength;
+    // Not where a line break follows, and not within the few bytes at the
+    // end that the next append may still join with.
+    if (*run < displayLineLimit_ || following <= kMaxLookahead || next == '\r' || next == '\n') return false;
+    *run = 0;
+    return true;
 }
 
 RichEditText::DocumentEdit RichEditText::Assign(std::string_view bytes) {
@@ -210,12 +264,18 @@ RichEditText::DocumentEdit RichEditText::Assign(std::string_view bytes) {
     edit.inserted.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data());
     std::size_t i = 0;
+    std::size_t run = 0;
     while (i < bytes_.size()) {
         const DecodedCharacter c = DecodeAt(p + i, bytes_.size() - i);
-        if (c.byteLength != c.documentLength) {
-            irregular_.push_back({i, edit.inserted.size(), c.byteLength, c.documentLength});
+        const std::size_t following = bytes_.size() - i - c.byteLength;
+        const bool displayBreak = EndsDisplayLine(c.text[0] == kParagraphBreak, c.byteLength, following,
+                                                  following ? p[i + c.byteLength] : 0, &run);
+        if (c.byteLength != c.documentLength || displayBreak) {
+            irregular_.push_back({i, edit.inserted.size(), c.byteLength,
+                                  static_cast<std::uint8_t>(c.documentLength + (displayBreak ? 1 : 0)), displayBreak});
         }
         edit.inserted.append(c.text, c.documentLength);
+        if (displayBreak) edit.inserted.push_back(kParagraphBreak);
         i += c.byteLength;
     }
     documentLength_ = edit.inserted.size();
@@ -260,16 +320,18 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     newText.reserve(inserted.size() + 2 * kMaxLookahead);
     std::size_t position = left;
     std::size_t documentPosition = documentLeft;
+    std::size_t run = displayLineLimit_ ? DisplayRunBefore(left) : 0;
     while (position < newLength) {
         if (position >= insertedEnd && IsCharacterStart(position - insertedEnd + to)) break;
         if (position >= from && position < insertedEnd) {
             // Most inserted bytes are ASCII other than CR and LF: one
             // character each, whatever follows.
             const auto byte = static_cast<unsigned char>(inserted[position - from]);
-            if (byte < 0x80 && byte != '\r' && byte != '\n') {
+            if (byte < 0x80 && byte != '\r' && byte != '\n' && (!displayLineLimit_ || run + 1 < displayLineLimit_)) {
                 newText.push_back(byte);
                 ++position;
                 ++documentPosition;
+                if (displayLineLimit_) ++run;
                 continue;
             }
         }
@@ -277,17 +339,22 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
         const std::size_t available = std::min<std::size_t>(4, newLength - position);
         for (std::size_t i = 0; i < available; ++i) window[i] = newByte(position + i);
         const DecodedCharacter c = DecodeAt(window, available);
-        if (c.byteLength != c.documentLength) {
-            newIrregular.push_back({position, documentPosition, c.byteLength, c.documentLength});
+        const std::size_t following = newLength - position - c.byteLength;
+        const bool displayBreak = EndsDisplayLine(c.text[0] == kParagraphBreak, c.byteLength, following,
+                                                  following ? newByte(position + c.byteLength) : 0, &run);
+        if (c.byteLength != c.documentLength || displayBreak) {
+            newIrregular.push_back({position, documentPosition, c.byteLength,
+                                    static_cast<std::uint8_t>(c.documentLength + (displayBreak ? 1 : 0)), displayBreak});
         }
         newText.append(c.text, c.documentLength);
+        if (displayBreak) newText.push_back(kParagraphBreak);
         position += c.byteLength;
-        documentPosition += c.documentLength;
+        documentPosition += c.documentLength + (displayBreak ? 1 : 0);
     }
     // The old bytes [left, oldEnd) became the new bytes [left, position).
     const std::size_t oldEnd = position >= insertedEnd ? position - insertedEnd + to : to;
     const std::size_t documentOldEnd = DocumentOfCharacterStart(oldEnd);
-    std::u16string oldText = Decode(std::string_view(bytes_).substr(left, oldEnd - left));
+    std::u16string oldText = DocumentOfBytes(left, oldEnd);
 
     const std::ptrdiff_t byteDelta = static_cast<std::ptrdiff_t>(newLength) - static_cast<std::ptrdiff_t>(oldLength);
     const std::ptrdiff_t documentDelta =

@@ -2,6 +2,14 @@
 // document the control shows for it, with the mapping between byte offsets
 // and document positions. Pure: no window system, so it can be fuzzed alone.
 //
+// Display lines: with a display line limit, a line longer than the limit is
+// shown in display lines of about that many bytes: the document breaks it
+// behind a character once the limit is reached (the break is one more
+// document position of that character, like the second half of a surrogate
+// pair; the bytes hold no such break). Where a line is broken is decided as
+// it grows at its end, so only the document, never the bytes or their
+// offsets, depends on the order of the edits.
+//
 // Decoding: a valid UTF-8 sequence is one character (two document positions,
 // a surrogate pair, above U+FFFF); CR LF, a lone CR and a lone LF are each one
 // paragraph break; every other byte is one character of its own, the byte's
@@ -36,6 +44,10 @@ public:
     // document into the new one; it costs time in proportion to the bytes
     // replaced and inserted, not to the text.
     DocumentEdit Replace(std::size_t from, std::size_t to, std::string_view bytes);
+
+    // Bytes of a line before the document breaks it for display (0: never,
+    // the default).
+    void SetDisplayLineLimit(std::size_t bytes) { displayLineLimit_ = bytes; }
 
     const std::string& Bytes() const { return bytes_; }
     std::size_t ByteLength() const { return bytes_.size(); }
@@ -74,6 +86,7 @@ private:
         std::size_t documentStart;
         std::uint8_t byteLength;
         std::uint8_t documentLength;
+        bool displayBreak = false;  // the last document position is a display line break
         std::size_t ByteEnd() const { return byteStart + byteLength; }
         std::size_t DocumentEnd() const { return documentStart + documentLength; }
     };
@@ -84,8 +97,20 @@ private:
     std::size_t CharacterStartAt(std::size_t byteOffset) const;
     std::size_t DocumentOfCharacterStart(std::size_t byteOffset) const;
     std::size_t CharacterStartOfPosition(std::size_t position, std::size_t* documentStart) const;
+    // The document text of the characters in bytes [from, to) (character
+    // starts), display line breaks included.
+    std::u16string DocumentOfBytes(std::size_t from, std::size_t to) const;
+    // Bytes since the last line break or display line break before offset,
+    // as far back as the limit reaches.
+    std::size_t DisplayRunBefore(std::size_t offset) const;
+    // Whether a display line ends behind a character, `following` bytes
+    // before the end of the text and `next` the byte behind it; counts the
+    // display line's bytes in run.
+    bool EndsDisplayLine(bool lineBreak, std::size_t byteLength, std::size_t following, unsigned char next,
+                         std::size_t* run) const;
 
     std::string bytes_;
     std::vector<Irregular> irregular_;
     std::size_t documentLength_ = 0;
+    std::size_t displayLineLimit_ = 0;
 };

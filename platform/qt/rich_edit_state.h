@@ -17,6 +17,7 @@ public:
     RichEditWidget(HWND handle, bool singleLine, QWidget* parent);
 
 protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QMimeData>
+#include <QTextCursor>
 
 #include "platform/qt/rich_edit_state.h"
 #include "platform/qt/window_thread.h"
@@ -13,6 +14,21 @@ RichEditWidget::RichEditWidget(HWND handle, bool singleLine, QWidget* parent)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+}
+
+// What is copied is the text of the bytes selected: display line breaks
+// are no part of it.
+QMimeData* RichEditWidget::createMimeDataFromSelection() const {
+    RichEditState* state = IsWindowThread() && LayerAliveHere() ? ControlOf<RichEditState>(handle_) : nullptr;
+    if (!state) return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    const std::size_t from = state->text.ByteFromDocument(static_cast<std::size_t>(cursor.selectionStart()));
+    const std::size_t to = std::max(from, state->text.ByteFromDocumentCeil(static_cast<std::size_t>(cursor.selectionEnd())));
+    QString text = QString::fromStdU16String(RichEditText::Decode(std::string_view(state->text.Bytes()).substr(from, to - from)));
+    text.replace(QChar(RichEditText::kParagraphBreak), QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void RichEditWidget::insertFromMimeData(const QMimeData* source) {

@@ -139,4 +139,28 @@ TEST(LogLimit, TheOldestWholeLinesGoWithTheirSpans) {
     ExpectSpansAndFormats(log, expected, removed, 3, 12);
 }
 
+// Data without line breaks has no whole line to drop: the cut falls inside
+// the line, and the newest data still shows.
+TEST(LogLimit, DataWithoutLineBreaksIsCutInsideItsLine) {
+    TestLogWindow log;
+    Expected expected;
+    Append(expected, Notice, "Verbunden");
+    std::string chunk(10000, '\0');
+    for (int n = 0; expected.text.size() < 3 * kKeepsAtLeast; ++n) {
+        for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>('A' + (n * 7 + i / 10) % 26);
+        // An umlaut in UTF-8 now and then: a cut never parts its two bytes.
+        chunk.replace(static_cast<std::size_t>(n * 37 % 9000), 2, "\xc3\xa4");
+        Append(expected, Received, chunk);
+        ExpectBounded(log, expected);
+        if (HasFatalFailure()) return;
+    }
+    const std::string text = log.Text();
+    ASSERT_LT(text.size(), expected.text.size()) << "the test must pass the limit";
+    const std::size_t removed = expected.text.size() - text.size();
+    ASSERT_EQ(text, expected.text.substr(removed));
+    EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0, 0x80) << "not inside a UTF-8 sequence";
+    ExpectCaretAndScrollAtTheEnd(log);
+    ExpectSpansAndFormats(log, expected, removed, 1, 2);
+}
+
 }  // namespace

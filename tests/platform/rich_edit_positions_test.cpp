@@ -2,6 +2,7 @@
 // mapping of byte offsets and document positions, and edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +152,66 @@ TEST(RichEditEncode, BreaksBecomeCrLfAndLoneSurrogatesReplacement) {
     EXPECT_EQ(RichEditText::Encode(std::u16string{u'a', kBreak, u'\u2028', u'\u00f6'}), "a\r\n\r\n\xc3\xb6");
     EXPECT_EQ(RichEditText::Encode(u"\U0001F600"), "\xf0\x9f\x98\x80");
     EXPECT_EQ(RichEditText::Encode(std::u16string{u'\xD800', u'x'}), "\xef\xbf\xbdx");
+}
+
+}  // namespace
+
+namespace {
+
+// With a display line limit, a long line is shown in display lines: the
+// document holds display breaks the bytes do not, each display line stays
+// near the limit, and the mapping between bytes and positions still agrees
+// with the document, whatever the pieces the text arrives in and whatever
+// is cut from its front.
+TEST(RichEditDisplayLines, ALongLineIsShownInDisplayLinesOfBoundedLength) {
+    constexpr std::size_t kLimit = 16;
+    const std::string alphabet[] = {"a", "b", "\xc3\xa4", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xff", "\r\n", "\r"};
+    std::mt19937 random(1222);
+    RichEditText text;
+    text.SetDisplayLineLimit(kLimit);
+    std::u16string document;
+    for (int step = 0; step < 800; ++step) {
+        const std::size_t length = text.ByteLength();
+        RichEditText::DocumentEdit edit;
+        if (step % 97 == 96 && length > 40) {
+            edit = text.Replace(0, random() % (length / 2), "");  // the oldest part goes
+        } else {
+            std::string piece;
+            for (unsigned n = random() % 40; n > 0; --n) {
+                const unsigned pick = random() % 100;
+                piece += pick < 90 ? alphabet[pick % 2] : alphabet[2 + pick % 6];
+            }
+            edit = text.Replace(length, length, piece);
+        }
+        ASSERT_LE(edit.start + edit.removed, document.size());
+        document.replace(edit.start, edit.removed, edit.inserted);
+        ASSERT_EQ(text.DocumentLength(), document.size()) << "step " << step;
+        ASSERT_EQ(text.DocumentText(0, document.size()), document) << "step " << step;
+        // Without its display breaks the document is the bytes' decoding:
+        // breaks that stand for bytes are where the bytes have CR or LF.
+        const std::u16string plain = RichEditText::Decode(text.Bytes());
+        std::u16string withoutDisplayBreaks;
+        std::size_t longest = 0;
+        std::size_t run = 0;
+        for (std::size_t p = 0; p < document.size(); ++p) {
+            const bool display = document[p] == RichEditText::kParagraphBreak && p > 0 &&
+                                 text.ByteFromDocument(p - 1) == text.ByteFromDocument(p);
+            if (!display) withoutDisplayBreaks.push_back(document[p]);
+            run = document[p] == RichEditText::kParagraphBreak ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        ASSERT_EQ(withoutDisplayBreaks, plain) << "step " << step;
+        ASSERT_LE(longest, kLimit + 4) << "step " << step;
+        // Offsets and positions map both ways.
+        for (std::size_t byte = 0; byte <= text.ByteLength(); byte += 1 + step % 5) {
+            const std::size_t position = text.DocumentFromByte(byte);
+            ASSERT_LE(position, document.size());
+            ASSERT_GE(text.ByteFromDocumentCeil(position), byte) << "step " << step << " byte " << byte;
+        }
+        ASSERT_EQ(text.DocumentFromByte(text.ByteLength()), document.size());
+    }
+    // A line far longer than the limit was broken many times.
+    EXPECT_GT(std::count(document.begin(), document.end(), RichEditText::kParagraphBreak), 20);
 }
 
 }  // namespace

@@ -188,6 +188,56 @@ TEST_F(RichEditTest, SetTextTakesTheDefaultFormatNotTheCaretsFormat) {
     EXPECT_FALSE(FormatOf(3, 3).dwEffects & CFE_BOLD) << "nor is it what is typed next";
 }
 
+// A line far beyond what the layout is comfortable with (data without line
+// breaks), appended in pieces: the bytes, positions and formats stay exact,
+// and the document shows the line in display lines of bounded length.
+TEST_F(RichEditTest, ALineFarBeyondTheLayoutsComfortKeepsItsBytesAndPositions) {
+    SendMessageA(log_, EM_EXLIMITTEXT, 0, 4 << 20);
+    std::string expected;
+    std::uint32_t state = 12;
+    while (expected.size() < 600000) {
+        state = state * 1103515245u + 12345u;
+        std::string piece(1 + state % 9000, '\0');
+        for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + (state + i) % 26);
+        // An umlaut in UTF-8, one in Windows-1252 and a sequence that the
+        // next piece completes.
+        if (piece.size() > 10) piece.replace(3, 2, "\xc3\xa4").replace(8, 1, "\xe4");
+        if (state % 5 == 0) piece += "\xe2\x82";
+        if (!expected.empty() && static_cast<unsigned char>(expected.back()) == 0x82) piece.insert(0, "\xac");
+        Append(piece.c_str());
+        expected += piece;
+    }
+    ASSERT_EQ(GetWindowTextLengthA(log_), static_cast<int>(expected.size()));
+    EXPECT_EQ(Text(log_), expected);
+    DWORD from = 0, to = 0;
+    SendMessageA(log_, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, expected.size()) << "the caret behind the last byte";
+    EXPECT_EQ(to, expected.size());
+    for (const LONG at : {0L, 999L, 1000L, 4321L, 123457L, 599990L}) {
+        char range[9] = {};
+        TEXTRANGEA request{{at, at + 8}, range};
+        EXPECT_EQ(SendMessageA(log_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&request)), 8);
+        EXPECT_EQ(std::string(range), expected.substr(static_cast<std::size_t>(at), 8)) << at;
+        Select(at, at + 3);
+        CHARRANGE selection{};
+        SendMessageA(log_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+        EXPECT_EQ(selection.cpMin, at);
+        EXPECT_EQ(selection.cpMax, at + 3);
+    }
+    // A format on bytes deep inside the line lands on exactly those bytes.
+    Format(300000, 300500, CFM_COLOR, 0, kRed);
+    EXPECT_EQ(FormatOf(300000, 300500).crTextColor, kRed);
+    EXPECT_TRUE(FormatOf(299999, 300000).dwEffects & CFE_AUTOCOLOR);
+    EXPECT_TRUE(FormatOf(300500, 300501).dwEffects & CFE_AUTOCOLOR);
+    // Shown in display lines: none much longer than a thousand characters.
+    EXPECT_GT(Document()->blockCount(), 500);
+    int longest = 0;
+    for (QTextBlock block = Document()->begin(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.length());
+    }
+    EXPECT_LE(longest, 1010);
+}
+
 TEST_F(RichEditTest, ScrollsToTheEnd) {
     for (int i = 0; i < 200; ++i) Append("eine Zeile\r\n");
     auto* edit = static_cast<QPlainTextEdit*>(WidgetOf(log_));

@@ -23,8 +23,9 @@ TestLogWindow::TestLogWindow() {
     mainWindow = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
                                  nullptr, nullptr);
     logView = CreateWindowExA(0, "RichEdit", "",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0,
-                              480, 300, mainWindow, nullptr, nullptr, nullptr);
+                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,
+                              0, 0, 480, 300, mainWindow, nullptr, nullptr, nullptr);
     ShowWindow(mainWindow, SW_SHOW);
     app.mainWindow = mainWindow;
     app.logView = logView;
