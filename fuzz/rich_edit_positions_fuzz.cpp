@@ -2,7 +2,8 @@
 // sequence of whole-text assignments and replacements of byte ranges: the
 // document kept up to date edit by edit equals the document decoded afresh
 // from the bytes and an independent reference decoding, and the mapping between byte offsets and document
-// positions agrees with that document everywhere it is asked.
+// positions agrees with that document everywhere it is asked; with display
+// lines, the document without its display breaks is that decoding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -97,9 +98,33 @@ NOT_EXPLORED std::u16string ReferenceDecode(const std::string& bytes) {
     return out;
 }
 
-NOT_EXPLORED void CheckDocument(const RichEditText& text, const std::string& bytes, const std::u16string& document) {
+// The document without its display line breaks (a break that stands for no
+// byte of its own: its position maps to the character before it).
+NOT_EXPLORED std::u16string WithoutDisplayBreaks(const RichEditText& text, const std::u16string& document) {
+    std::u16string plain;
+    for (std::size_t p = 0; p < document.size(); ++p) {
+        if (document[p] == RichEditText::kParagraphBreak && p > 0 &&
+            text.ByteFromDocument(p) == text.ByteFromDocument(p - 1)) {
+            continue;
+        }
+        plain.push_back(document[p]);
+    }
+    return plain;
+}
+
+NOT_EXPLORED void CheckDocument(const RichEditText& text, const std::string& bytes, const std::u16string& document,
+                                bool displayLines) {
     if (text.Bytes() != bytes) Fail("bytes differ from the edits made");
     if (text.DocumentLength() != document.size()) Fail("document length differs from the edits reported");
+    if (displayLines) {
+        // Where display lines end depends on the order of the edits; the
+        // rest is the decoding of the bytes.
+        if (text.DocumentText(0, document.size()) != document) Fail("document differs from the text's own");
+        if (ReferenceDecode(bytes) != WithoutDisplayBreaks(text, document)) {
+            Fail("document without display breaks differs from the reference decoding");
+        }
+        return;
+    }
     if (RichEditText::Decode(bytes) != document) Fail("document edited step by step differs from a fresh decode");
     if (ReferenceDecode(bytes) != document) Fail("document differs from the reference decoding");
 }
@@ -114,7 +139,8 @@ NOT_EXPLORED void CheckEncoding(const std::u16string& document) {
     if (RichEditText::Decode(RichEditText::Encode(document)) != breaksAsParagraphs) Fail("encode does not round-trip");
 }
 
-NOT_EXPLORED void CheckMapping(const RichEditText& text, const std::string& bytes, const std::u16string& document) {
+NOT_EXPLORED void CheckMapping(const RichEditText& text, const std::string& bytes, const std::u16string& document,
+                               bool displayLines) {
     const std::size_t byteLength = bytes.size();
     const std::size_t documentLength = document.size();
     if (text.DocumentFromByte(0) != 0 || text.DocumentFromByte(byteLength) != documentLength) {
@@ -129,7 +155,7 @@ NOT_EXPLORED void CheckMapping(const RichEditText& text, const std::string& byte
         previous = d;
         const std::size_t back = text.ByteFromDocument(d);
         if (back < b) Fail("a byte maps to a character before it", b);
-        if (back == b && (b % 7 == 0 || b + 1 >= byteLength)) {
+        if (!displayLines && back == b && (b % 7 == 0 || b + 1 >= byteLength)) {
             // A character starts at b: the characters before it are those
             // of the bytes before it (a sample of the starts: each check
             // decodes the prefix).
@@ -162,6 +188,9 @@ NOT_EXPLORED void CheckText(const RichEditText& text, const std::u16string& docu
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input(data, size);
     RichEditText text;
+    // One input in four shows its lines in display lines of five bytes.
+    const bool displayLines = input.Byte() % 4 == 3;
+    if (displayLines) text.SetDisplayLineLimit(5);
     std::string bytes;
     std::u16string document;
     while (!input.AtEnd()) {
@@ -185,10 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("edit outside the document", edit.start);
         }
         document.replace(edit.start, edit.removed, edit.inserted);
-        CheckDocument(text, bytes, document);
+        CheckDocument(text, bytes, document, displayLines);
         CheckText(text, document, input);
     }
-    CheckMapping(text, bytes, document);
+    CheckMapping(text, bytes, document, displayLines);
     CheckEncoding(document);
     return 0;
 }
