@@ -71,8 +71,10 @@ std::FILE* CreateNewFile(const char* name, bool /*ownerOnly*/) {
     HANDLE handle = CreateFileA(name, GENERIC_WRITE | kQueryAccess, kShareAll, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        // A directory at the name fails with another code; it is taken all the same.
-        errno = Present(name) ? EEXIST : ErrnoOf(GetLastError());
+        // The error is taken before the presence check, which sets its own.
+        // A directory at the name fails with another code; it counts as taken.
+        const DWORD error = GetLastError();
+        errno = Present(name) ? EEXIST : ErrnoOf(error);
         return nullptr;
     }
     return StreamOfDiskFile(handle, _O_WRONLY, "wb");
