@@ -55,8 +55,10 @@ TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends)
     SetTarget("127.0.0.1", std::to_string(server.port()));
     StartWorker();
     Click(app.connectButton);
-    // The worker's attempt needs this thread for its window calls.
-    ASSERT_TRUE(PumpUntil([] { return app.active.load() != 0; }));
+    // The worker's attempt needs this thread for its window calls. It is
+    // over once it has logged the connection: before that it still zeroes
+    // the counters, and a line sent meanwhile would be missing from them.
+    ASSERT_TRUE(PumpUntil([] { return app.active.load() != 0 && LogText().find("verbunden.") != std::string::npos; }));
     PeerConnection peer = server.Accept();
     ASSERT_TRUE(peer.valid());
 
@@ -64,8 +66,12 @@ TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends)
     peer.SendAllInBackground(PatternBytes(200000, 5));
     std::atomic<bool> stopReading{false};
     std::string received;
+    std::atomic<std::size_t> receivedCount{0};
     std::thread reader([&] {
-        while (!stopReading) received += peer.ReadAvailable(20, 50);
+        while (!stopReading) {
+            received += peer.ReadAvailable(20, 50);
+            receivedCount = received.size();
+        }
     });
 
     for (int i = 0; i < 30; ++i) {
@@ -78,6 +84,17 @@ TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends)
         }
     }
     ASSERT_TRUE(PumpUntil([] { return app.receivedBytes.load() > 20000; }, 10000));
+    // "Trennen" closes abortively (the flood is left unread), and the kernel
+    // drops what it still holds of the last lines (small sends wait there
+    // for the peer's delayed acknowledgement): the peer first has every
+    // byte counted, and no send is pending (looked at twice, a few ticks
+    // apart, for a send the worker has just taken).
+    const auto allArrived = [&] {
+        return app.sendRequested.load() == 0 && receivedCount.load() == static_cast<std::size_t>(app.sentBytes.load());
+    };
+    EXPECT_TRUE(PumpUntil(allArrived, 10000)) << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
+    PumpFor(150);
+    EXPECT_TRUE(PumpUntil(allArrived, 10000)) << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
 
     Click(app.connectButton);  // "Trennen" while the flood goes on
 
