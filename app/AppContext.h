@@ -9,6 +9,7 @@
 
 #include "log/LogKind.h"
 #include "log/LogSpanList.h"
+#include "log/TransferPiece.h"
 #include "net/PendingText.h"
 #include "platform/sockets.h"
 #include "platform/window_system.h"
@@ -68,7 +69,18 @@ public:
     std::unique_lock<std::mutex> TakeSendTurn();
 
     // Log and stream capture (log/).
+    // Appends a piece to the log, which belongs to the window thread: from
+    // the worker it waits until the window thread has written the piece.
     void AppendLog(const char* text, LogKind kind);
+    // Adds bytes to the counter of the data's direction (Received: the
+    // received bytes, any other kind: the sent ones), then appends the data
+    // to the log and shows the new total in its label, both in one step on
+    // the window thread.
+    void AppendTransfer(const char* text, LogKind kind, std::int32_t bytes);
+    // Window thread, for UM_APPEND_LOG and UM_APPEND_TRANSFER: the work of
+    // the two above.
+    void WriteLogPiece(const char* text, LogKind kind);
+    void WriteTransfer(const TransferPiece& piece);
     void RecolorLog();
     void StartStreamFile(const char* hostName);
     void AppendStream(const char* bytes, std::int32_t count);

@@ -7,13 +7,6 @@ namespace {
 constexpr char kSentFormat[] = "gesendete Bytes  :  %i";
 constexpr char kReceivedFormat[] = "empfangene Bytes : %i";
 
-// The new total; it wraps as the atomic addition itself does, instead of
-// overflowing a signed sum.
-std::int32_t Add(SharedCount& counter, std::int32_t count) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(counter.fetch_add(count)) +
-                                     static_cast<std::uint32_t>(count));
-}
-
 void Show(HWND label, const char* format, std::int32_t total) {
     char text[64];
     std::snprintf(text, sizeof text, format, static_cast<int>(total));
@@ -22,12 +15,20 @@ void Show(HWND label, const char* format, std::int32_t total) {
 
 }  // namespace
 
-void CountSentBytes(AppContext& context, std::int32_t count) {
-    Show(context.sentLabel, kSentFormat, Add(context.sentBytes, count));
+std::int32_t AddTransferredBytes(AppContext& context, LogKind kind, std::int32_t count) {
+    SharedCount& counter = kind == Received ? context.receivedBytes : context.sentBytes;
+    // The new total wraps as the atomic addition itself does, instead of
+    // overflowing a signed sum.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(counter.fetch_add(count)) +
+                                     static_cast<std::uint32_t>(count));
 }
 
-void CountReceivedBytes(AppContext& context, std::int32_t count) {
-    Show(context.receivedLabel, kReceivedFormat, Add(context.receivedBytes, count));
+void ShowTransferredBytes(AppContext& context, LogKind kind, std::int32_t total) {
+    if (kind == Received) {
+        Show(context.receivedLabel, kReceivedFormat, total);
+    } else {
+        Show(context.sentLabel, kSentFormat, total);
+    }
 }
 
 void ResetByteCounts(AppContext& context) {

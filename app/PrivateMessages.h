@@ -10,7 +10,7 @@
 // wParam: NUL-terminated text or null; lParam: the lookup dialog (to the main
 // window), or 0 (from the worker to the dialog).
 #define UM_LOOKUP_TEXT 10002
-// Hands a worker's log append to the window thread, which owns the log:
+// Hands a log append to the window thread, which owns the log:
 // wParam: the LogKind; lParam: the NUL-terminated text, valid during the call.
 #define UM_APPEND_LOG 10003
 // To the input editor, whose subclass procedure runs them on the window
@@ -22,3 +22,7 @@
 // it went out whole (the text leaves the editor), 0 when the send failed
 // (the text stays). Returns 1 when the pending text was found.
 #define UM_INPUT_SENT 10005
+// Hands data that went over the connection to the window thread, which
+// logs it and counts it in one step: wParam 0; lParam: the TransferPiece,
+// valid during the call.
+#define UM_APPEND_TRANSFER 10006

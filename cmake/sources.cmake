@@ -107,6 +107,7 @@ set(KESTRUNE_CORE_SOURCES
     log/StreamNotices.cpp
     log/StreamPath.cpp
     log/StreamTextCopy.cpp
+    log/TransferLog.cpp
     net/AttemptTarget.cpp
     net/ClientConnection.cpp
     net/Disconnect.cpp

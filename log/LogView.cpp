@@ -54,14 +54,14 @@ CHARFORMATA DefaultFormat(HWND view) {
 }  // namespace
 
 void AppContext::AppendLog(const char* text, LogKind kind) {
-    const DWORD owner = GetWindowThreadProcessId(logView, nullptr);
-    if (owner == 0) return;  // no log window (not created yet, or gone)
-    if (owner != GetCurrentThreadId()) {
-        // The log belongs to the window thread; the append runs there as one
-        // unit while this thread waits.
-        SendMessageA(mainWindow, UM_APPEND_LOG, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(text));
-        return;
-    }
+    // The log belongs to the window thread, which writes each piece as one
+    // unit. Sent there, the message runs the main window's procedure at once;
+    // sent from the worker, it waits until the window thread has written it.
+    SendMessageA(mainWindow, UM_APPEND_LOG, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(text));
+}
+
+void AppContext::WriteLogPiece(const char* text, LogKind kind) {
+    if (!IsWindow(logView)) return;  // no log window (not created yet, or gone)
     if (kind < Sent || kind > Plain) kind = Plain;
     const KindFormat& format = FormatOf(kind);
     if (!text) text = "";

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/AppContext.h"
-#include "app/ByteCounters.h"
 #include "log/StreamNotices.h"
 #include "net/ConnectionTexts.h"
 #include "net/ServerListening.h"
@@ -81,8 +80,7 @@ void AppContext::ReceiveStep() {
         }
         // The log shows the data as a text, up to its first zero byte.
         block[received] = '\0';
-        AppendLog(block, Received);
-        CountReceivedBytes(*this, received);
+        AppendTransfer(block, Received, received);
         return;
     }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/AppContext.h"
-#include "app/ByteCounters.h"
 #include "app/PrivateMessages.h"
 
 namespace {
@@ -82,8 +81,7 @@ bool SendRest(PendingText& text) {
 
 void ReportSent(AppContext& context, const PendingText& text) {
     // The log shows what was sent, ending with the CR LF.
-    context.AppendLog(text.bytes.c_str(), Sent);
-    CountSentBytes(context, static_cast<std::int32_t>(text.bytes.size()));
+    context.AppendTransfer(text.bytes.c_str(), Sent, static_cast<std::int32_t>(text.bytes.size()));
 }
 
 // The text stays in the editor, so it can be sent again.

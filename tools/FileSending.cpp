@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "app/AppContext.h"
-#include "app/ByteCounters.h"
 #include "platform/files.h"
 
 namespace {
@@ -78,11 +77,6 @@ bool ClaimChunk(AppContext& context, const SendSnapshot& snapshot, bool last, st
     return true;
 }
 
-void ReportSent(AppContext& context, const char* block, int sent) {
-    context.AppendLog(block, Plain);
-    CountSentBytes(context, sent);
-}
-
 }  // namespace
 
 void AppContext::QueueFileSend(const char* path) {
@@ -143,5 +137,5 @@ void AppContext::SendFileChunk() {
         EndSend(*this, current, nextOffset);
         return;
     }
-    ReportSent(*this, block, sent);
+    AppendTransfer(block, Plain, sent);
 }

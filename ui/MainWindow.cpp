@@ -34,7 +34,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         TakeLookupText(app, reinterpret_cast<const char*>(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case UM_APPEND_LOG:
-        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        break;
+    case UM_APPEND_TRANSFER:
+        if (lParam != 0) app.WriteTransfer(*reinterpret_cast<const TransferPiece*>(lParam));
         break;
     default:
         break;

@@ -1,14 +1,20 @@
-// What a stand-in for the main window does with UM_APPEND_LOG, as the main
-// window does: the log append a worker handed over runs here, on the window
-// thread.
+// What a stand-in for the main window does with UM_APPEND_LOG and
+// UM_APPEND_TRANSFER, as the main window does: the log append handed over
+// runs here, on the window thread.
 #pragma once
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 
-// True when message was UM_APPEND_LOG (and is handled).
+// True when message was one of the two (and is handled).
 inline bool HandAppendLogToApp(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != UM_APPEND_LOG) return false;
-    app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-    return true;
+    if (message == UM_APPEND_LOG) {
+        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        return true;
+    }
+    if (message == UM_APPEND_TRANSFER) {
+        app.WriteTransfer(*reinterpret_cast<const TransferPiece*>(lParam));
+        return true;
+    }
+    return false;
 }

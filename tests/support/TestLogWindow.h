@@ -1,7 +1,7 @@
 // A stand-in for the main window in tests of the log: a top-level window
-// whose procedure hands UM_APPEND_LOG to app.AppendLog (as the main window
-// does), with a read-only rich edit child as the log view, of the main
-// window's log style. Sets
+// whose procedure hands UM_APPEND_LOG and UM_APPEND_TRANSFER to the log (as
+// the main window does), with a read-only rich edit child as the log view, of
+// the main window's log style. Sets
 // app.mainWindow and app.logView; creates them on the window thread.
 #pragma once
 
