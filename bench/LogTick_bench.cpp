@@ -22,7 +22,7 @@ constexpr std::size_t kTickBytes = 10000;
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == UM_APPEND_LOG) {
-        app.AppendLog(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
