@@ -9,11 +9,10 @@
 // therefore run back to back (the worker loop without its sleep): every
 // byte still goes through the same Tick, ReceiveStep and AppendStream, so
 // what the file holds is what the program would capture, only sooner.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/AppContext.h"
+#include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
@@ -105,11 +104,7 @@ void CaptureAsServer(std::uint64_t bytes, int timeoutMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double megabytes = argc > 1 ? std::atof(argv[1]) : 100;
-    if (megabytes <= 0) {
-        std::fprintf(stderr, "usage: %s [megabytes]\n", argv[0]);
-        return 2;
-    }
+    const double megabytes = PositiveAmount(argc, argv, 1, 100, "[megabytes]");
     const auto bytes = static_cast<std::uint64_t>(megabytes * 1e6);
     // Generous: a few MB/s would already finish well inside it.
     const int timeoutMs = static_cast<int>(megabytes * 1000 / 0.5) + 30000;

@@ -7,12 +7,11 @@
 //
 //   stress_cycles [cycles]     (default 1000 of each kind)
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/AppContext.h"
+#include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
@@ -141,11 +140,7 @@ void RunCycles(FastWorker& worker, const std::string& kind, int cycles, Cycle cy
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (cycles <= 0) {
-        std::fprintf(stderr, "usage: %s [cycles]\n", argv[0]);
-        return 2;
-    }
+    const int cycles = PositiveCount(argc, argv, 1, 1000, "[cycles]");
     HarnessRun run(argc, argv, static_cast<unsigned>(120 + cycles), "connection cycles");
     OpenProgramWindow();
     // Ticks back to back: a cycle then waits for no 50 ms period.

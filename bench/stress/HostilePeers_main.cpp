@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
@@ -247,11 +247,7 @@ void Flood(int attempts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int attempts = argc > 1 ? std::atoi(argv[1]) : 2000;
-    if (attempts <= 0) {
-        std::fprintf(stderr, "usage: %s [flood attempts]\n", argv[0]);
-        return 2;
-    }
+    const int attempts = PositiveCount(argc, argv, 1, 2000, "[flood attempts]");
     HarnessRun run(argc, argv, 540, "hostile peers");
     OpenProgramWindow();
     StalledReader();

@@ -10,11 +10,10 @@
 //              time the window thread was held, which a click would wait.
 //
 //   stress_logscale [megabytes] [seconds]     (default 1000 and 600)
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/AppContext.h"
+#include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
@@ -150,12 +149,8 @@ void MeasureLineFree(double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double megabytes = argc > 1 ? std::atof(argv[1]) : 1000;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 600;
-    if (megabytes <= 0 || seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [megabytes] [seconds]\n", argv[0]);
-        return 2;
-    }
+    const double megabytes = PositiveAmount(argc, argv, 1, 1000, "[megabytes] [seconds]");
+    const double seconds = PositiveAmount(argc, argv, 2, 600, "[megabytes] [seconds]");
     HarnessRun run(argc, argv, static_cast<unsigned>(megabytes * 5 + seconds + 300), "log at scale");
     OpenProgramWindow();
     MeasureMemory(megabytes);

@@ -22,6 +22,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
@@ -99,11 +100,7 @@ void Watch(const FastWorker& worker) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 120;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [seconds]\n", argv[0]);
-        return 2;
-    }
+    const double seconds = PositiveAmount(argc, argv, 1, 120, "[seconds]");
     HarnessRun run(argc, argv, static_cast<unsigned>(seconds + 300), "concurrency soak");
     // "Streamdatei öffnen" hands the copy to a recording opener, no viewer.
     std::filesystem::create_directory("bin");
