@@ -8,35 +8,19 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/PrivateMessages.h"
+#include "bench/support/StandInMainWindow.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
 
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == UM_APPEND_LOG) {
-        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // One log view for the whole run: it grows from one checkpoint to the next.
 void EnsureLogWindow() {
     if (app.logView) return;
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.lpszClassName = "KestruneBenchWindow";
-    RegisterClassExA(&windowClass);
-    LoadLibraryA("Riched32.dll");
-    app.mainWindow = CreateWindowExA(0, "KestruneBenchWindow", "Bench", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
-                                     nullptr, nullptr, nullptr);
+    OpenStandInMainWindow();
     app.logView = CreateWindowExA(0, "RichEdit", "",
                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                       ES_AUTOHSCROLL | ES_READONLY,
                                   8, 8, 570, 250, app.mainWindow, nullptr, nullptr, nullptr);
-    ShowWindow(app.mainWindow, SW_SHOW);
 }
 
 // What a connection logs: mostly received lines, some sent, notices and

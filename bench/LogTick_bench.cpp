@@ -13,20 +13,12 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/PrivateMessages.h"
+#include "bench/support/StandInMainWindow.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
 
 constexpr std::size_t kTickBytes = 10000;
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == UM_APPEND_LOG) {
-        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A fresh main window and log view, as the program creates them.
 void OpenFreshLog() {
@@ -35,23 +27,11 @@ void OpenFreshLog() {
     app.logSpans.RemoveFirst(app.logSpans.GetCount());
     app.formattedSpans = 0;
     app.formattedEnd = 0;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = BenchWindowProc;
-        windowClass.lpszClassName = "KestruneTickBenchWindow";
-        RegisterClassExA(&windowClass);
-        LoadLibraryA("Riched32.dll");
-        registered = true;
-    }
-    app.mainWindow = CreateWindowExA(0, "KestruneTickBenchWindow", "Bench", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,
-                                     nullptr, nullptr, nullptr, nullptr);
+    OpenStandInMainWindow();
     app.logView = CreateWindowExA(0, "RichEdit", "",
                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                       ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,
                                   8, 134, 576, 200, app.mainWindow, nullptr, nullptr, nullptr);
-    ShowWindow(app.mainWindow, SW_SHOW);
     ProcessPendingMessages(0);
 }
 

@@ -18,3 +18,10 @@ inline bool HandAppendLogToApp(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return false;
 }
+
+// The procedure of a stand-in that does nothing else: the two messages as
+// above, every other one as the default procedure does.
+inline LRESULT CALLBACK StandInMainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandAppendLogToApp(message, wParam, lParam)) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -13,16 +13,10 @@ HWND Child(HWND parent, const char* className, const char* text, DWORD style) {
                            nullptr);
 }
 
-// As the main window, it writes the log pieces handed to it.
-LRESULT CALLBACK TestControlsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandAppendLogToApp(message, wParam, lParam)) return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 TestControls::TestControls() {
-    RegisterTestWindowClass(kClassName, TestControlsProc);
+    RegisterTestWindowClass(kClassName, StandInMainWindowProc);
     LoadLibraryA("Riched32.dll");
     window = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr, nullptr,
                              nullptr);

@@ -10,15 +10,10 @@ namespace {
 
 constexpr char kClassName[] = "KestruneTestLogWindow";
 
-LRESULT CALLBACK TestLogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandAppendLogToApp(message, wParam, lParam)) return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 TestLogWindow::TestLogWindow() {
-    RegisterTestWindowClass(kClassName, TestLogWindowProc);
+    RegisterTestWindowClass(kClassName, StandInMainWindowProc);
     LoadLibraryA("Riched32.dll");
     mainWindow = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
                                  nullptr, nullptr);
