@@ -1,6 +1,7 @@
 #include "log/StreamPath.h"
 
 #include <cstring>
+#include <mutex>
 
 bool CopyStreamPath(AppContext& context, char (&path)[260]) {
     std::lock_guard<std::mutex> lock(context.streamLock);

@@ -1,5 +1,6 @@
 // Connecting to the server named in the server and port fields.
 #include <cstdio>
+#include <mutex>
 
 #include "app/AppContext.h"
 #include "net/AttemptTarget.h"

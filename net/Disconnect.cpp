@@ -1,4 +1,6 @@
 // The one reset of the connection: back to idle with two fresh sockets.
+#include <mutex>
+
 #include "app/AppContext.h"
 
 void AppContext::Disconnect() {

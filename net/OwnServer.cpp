@@ -1,6 +1,7 @@
 // The own server: listens on the address and port of the fields and serves
 // one client at a time.
 #include <cstdio>
+#include <mutex>
 
 #include "app/AppContext.h"
 #include "net/AttemptTarget.h"

@@ -1,6 +1,7 @@
 // Taking what arrives on the connection, and the end of a connection.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "app/AppContext.h"
 #include "log/StreamNotices.h"
