@@ -77,11 +77,7 @@ protected:
     // The peer's bytes arrive through the connect button and the ticks.
     void ReceiveFromPeer(const std::string& bytes) {
         ASSERT_TRUE(listener.listening());
-        SetWindowTextA(app.hostEdit, "127.0.0.1");
-        SetWindowTextA(app.portEdit, std::to_string(listener.port()).c_str());
-        app.OnConnectButton();
-        ASSERT_TRUE(TickAsWorker());
-        ASSERT_TRUE(app.active.load());
+        ASSERT_TRUE(ConnectThroughButton(listener.port()));
         peer = listener.Accept();
         ASSERT_TRUE(peer.SendAll(bytes));
         for (int tick = 0; tick < 100 && app.receivedBytes.load() < static_cast<std::int32_t>(bytes.size()); ++tick) {

@@ -14,6 +14,15 @@ bool TickAsWorker(int timeoutMs) {
     return RunAsWorker([] { app.Tick(); }, timeoutMs);
 }
 
+testing::AssertionResult ConnectThroughButton(std::uint16_t port) {
+    SetWindowTextA(app.hostEdit, "127.0.0.1");
+    SetWindowTextA(app.portEdit, std::to_string(port).c_str());
+    app.OnConnectButton();
+    if (!TickAsWorker()) return testing::AssertionFailure() << "the connecting tick did not end";
+    if (!app.active.load()) return testing::AssertionFailure() << "the connection is not up after the tick";
+    return testing::AssertionSuccess();
+}
+
 std::string WindowText(HWND window) {
     const int length = GetWindowTextLengthA(window);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');

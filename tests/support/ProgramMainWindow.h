@@ -2,6 +2,9 @@
 // worker stopped: the test runs the worker's ticks itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,10 @@
 void OpenProgramMainWindow();
 // One Tick, run as the worker runs it; false when it did not end in time.
 bool TickAsWorker(int timeoutMs = 10000);
+// Connects as a client to 127.0.0.1 at port as the user does: the server and
+// port fields typed, the connect button pressed, then one tick. Fails, saying
+// which, when the tick did not end or the connection is not up after it.
+testing::AssertionResult ConnectThroughButton(std::uint16_t port);
 // The log's text and its spans.
 std::string LogText();
 std::vector<LogSpan> LogSpans();

@@ -212,11 +212,7 @@ TEST_F(AddressLookup, StartDuringTheMessageBoxIsServedAfterwards) {
 // The lookup has its own socket: the connection's state stays as it was.
 TEST_F(AddressLookup, LeavesTheConnectionAlone) {
     PeerListener server;
-    SetWindowTextA(app.hostEdit, "127.0.0.1");
-    SetWindowTextA(app.portEdit, std::to_string(server.port()).c_str());
-    app.OnConnectButton();
-    ASSERT_TRUE(TickAsWorker());
-    ASSERT_TRUE(app.active.load());
+    ASSERT_TRUE(ConnectThroughButton(server.port()));
     PeerConnection peer = server.Accept();
     const std::size_t logEntries = LogSpans().size();
 

@@ -46,11 +46,7 @@ protected:
     // Connects as a client through the connect button, as the user does.
     void Connect() {
         ASSERT_TRUE(listener.listening());
-        SetWindowTextA(app.hostEdit, "127.0.0.1");
-        SetWindowTextA(app.portEdit, std::to_string(listener.port()).c_str());
-        app.OnConnectButton();
-        ASSERT_TRUE(TickAsWorker());
-        ASSERT_TRUE(app.active.load());
+        ASSERT_TRUE(ConnectThroughButton(listener.port()));
         peer = listener.Accept();
         ASSERT_TRUE(peer.valid());
     }
