@@ -67,12 +67,14 @@ AttemptStart ResetAndResolveFields(AppContext& context, const char* failedCaptio
 
 AttemptResult CompleteAttempt(AppContext& context, const AttemptTarget& target, const char* statusCaption,
                               const char* serverNamePrefix, const char* notice) {
+    // The counters start from zero before the connection is up: from then on
+    // Ctrl+Return can send on the window thread, and what it counts stays.
+    ResetByteCounts(context);
     context.active = 1;
     context.EnableConnectionControls(TRUE);
     SetWindowTextA(context.statusGroup, statusCaption);
     SetWindowTextA(context.connectButton, "Trennen");
     ShowTargetLabels(context, target, serverNamePrefix);
-    ResetByteCounts(context);
     context.StartStreamFile(target.hostName);
     SetFocus(context.inputEdit);
     LogWithStreamFile(context, notice);

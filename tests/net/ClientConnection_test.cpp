@@ -89,6 +89,37 @@ TEST_F(ClientConnectionTest, ConnectsAndShowsTheConnection) {
     EXPECT_EQ(FileContents("0-localhost.bin"), "");
 }
 
+// Ctrl+Return is possible as soon as the connection's controls are enabled,
+// while the worker is still setting the window up; what goes out then is
+// counted, not wiped by the counters' start from zero.
+WNDPROC statusPreviousProc = nullptr;
+LRESULT CALLBACK SendWhenShownUp(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcA(statusPreviousProc, window, message, wParam, lParam);
+    if (message == WM_SETTEXT && lParam != 0 &&
+        std::strcmp(reinterpret_cast<const char*>(lParam), "Status : Verbindung aufgebaut") == 0) {
+        SetWindowTextA(app.inputEdit, "line");
+        app.SendInput();
+    }
+    return result;
+}
+
+TEST_F(ClientConnectionTest, TextSentWhileTheConnectionIsShownIsCounted) {
+    PeerListener server;
+    ASSERT_TRUE(server.listening());
+    SetTarget("localhost", std::to_string(server.port()));
+    statusPreviousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(app.statusGroup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SendWhenShownUp)));
+
+    ASSERT_EQ(Connect(), Done);
+    SetWindowLongPtrA(app.statusGroup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusPreviousProc));
+
+    PeerConnection peer = server.Accept();
+    ASSERT_TRUE(peer.valid());
+    EXPECT_EQ(peer.ReadExactly(6), "line\r\n");
+    EXPECT_EQ(app.sentBytes, 6);
+    EXPECT_EQ(TextOf(app.sentLabel), "gesendete Bytes  :  6");
+}
+
 TEST_F(ClientConnectionTest, ShowsTheOfficialNameOfTheHost) {
     SetHostResolverForTesting(TestResolver);
     PeerListener server;
