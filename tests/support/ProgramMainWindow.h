@@ -10,6 +10,7 @@
 
 #include "log/LogSpanList.h"
 #include "platform/window_system.h"
+#include "tests/support/WindowText.h"
 
 // Opens the main window as WinMain does, then stops the worker it started.
 void OpenProgramMainWindow();
@@ -23,4 +24,3 @@ testing::AssertionResult ConnectThroughButton(std::uint16_t port);
 std::string LogText();
 std::vector<LogSpan> LogSpans();
 // The text of a window.
-std::string WindowText(HWND window);

@@ -1,0 +1,106 @@
+// What a test does on the desktop, the way a user does it, on either system:
+// pump the window thread's loop, find a window or dialog, click, type, answer
+// a box, read what a control shows. Implemented once per system
+// (tests/support/qt/, tests/support/win32/), so the application's tests are
+// the same source on both.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+// ---- The loop -------------------------------------------------------------
+
+// Pumps the window thread's messages until `done` holds or the time is up;
+// gives `done`'s last answer.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+void PumpFor(int ms);
+// Waits without pumping, for what another thread brings about.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Runs `step` on the window thread every `intervalMs` from inside whatever
+// loop runs there (a modal box's or dialog's own loop too) until it answers
+// true; after `timeoutMs` the test fails and the open dialogs are closed.
+void RepeatOnWindowThread(std::function<bool()> step, int intervalMs = 5);
+void RepeatOnWindowThreadFor(int timeoutMs, std::function<bool()> step, int intervalMs = 5);
+// Runs `step` once, `delayMs` from now, from inside whatever loop runs then.
+void OnWindowThreadAfter(int delayMs, std::function<void()> step);
+
+// ---- Finding --------------------------------------------------------------
+
+// The shown top-level windows and dialogs with this caption.
+std::vector<HWND> VisibleWindowsTitled(const char* caption);
+
+// ---- Reading --------------------------------------------------------------
+
+std::string WindowText(HWND window);
+std::string DialogItemText(HWND dialog, int id);
+// The texts of a dialog's static controls, in their order.
+std::vector<std::string> StaticTexts(HWND dialog);
+
+// ---- Clicking and typing --------------------------------------------------
+
+// A click on a button as the user makes it: the button's own handler runs.
+void Click(HWND button);
+void ClickDialogButton(HWND dialog, int id);
+// Picks the menu command `id` from the window's menu bar.
+void ChooseMenuCommand(HWND window, UINT id);
+// A key pressed and released on the focused control `control`, with Ctrl
+// held when `withCtrl`; `virtualKey` is a VK_ code or an upper-case letter.
+void PressKey(HWND control, UINT virtualKey, bool withCtrl = false);
+// Ctrl pressed down (or let go) on its own, for the gaps between keys.
+void HoldCtrl(HWND control, bool down);
+// Types `text` into the focused edit control, one character at a time.
+void TypeText(HWND control, const std::string& text);
+
+// ---- Message boxes --------------------------------------------------------
+
+struct SeenMessageBox {
+    std::string text;
+    std::string title;
+    bool hadOwner = false;
+};
+
+// The message box that is open now, if any.
+bool OpenMessageBox(SeenMessageBox* seen = nullptr);
+// Pumps until a message box is open.
+bool WaitForMessageBox(SeenMessageBox* seen = nullptr, int timeoutMs = 5000);
+// Answers the open message box with IDOK, IDCANCEL, IDYES, IDNO, IDRETRY…;
+// an answer the box lacks presses its first button. False: no box open.
+bool AnswerMessageBox(int answer);
+
+// Answers every message box that opens while it lives, from inside the box's
+// own loop, with the next of `answers` (the last one once they are used up),
+// and keeps what each box showed.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(std::vector<int> answers);
+    ~MessageBoxAnswerer();
+    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+    const std::vector<SeenMessageBox>& seen() const;
+    // Runs before each answer, with the index of the box in seen().
+    void BeforeAnswer(std::function<void(std::size_t)> hook);
+
+private:
+    struct State;
+    State* state;
+};
+
+// ---- The open-file dialog -------------------------------------------------
+
+bool FileDialogOpen();
+// Types `path` into the dialog's name field and presses its "Öffnen".
+bool TypeIntoFileDialogAndOpen(const std::string& path);
+bool CancelFileDialog();
+
+// ---- The window manager ---------------------------------------------------
+
+// The close request the user makes with the title bar's close button.
+bool RequestClose(HWND window, std::string* error);
+// One move-and-resize of a top-level window to the outer rectangle `frame`,
+// as the window manager does it for a drag of an edge.
+bool RequestMoveResize(HWND window, const RECT& frame, std::string* error);
