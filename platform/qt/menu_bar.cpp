@@ -27,7 +27,10 @@ void AddLevel(Menu* target, HWND window, const MenuTemplate& menu, int& index) {
             target->addSeparator();
         } else {
             UINT id = item.id;
-            QObject::connect(target->addAction(ItemText(item)), &QAction::triggered, [window, id] {
+            QAction* action = target->addAction(ItemText(item));
+            // The command id, by which the item is found again.
+            action->setData(id);
+            QObject::connect(action, &QAction::triggered, [window, id] {
                 // A menu's notification code is 0 and it names no control.
                 SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
             });

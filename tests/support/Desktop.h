@@ -25,7 +25,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // true; after `timeoutMs` the test fails and the open dialogs are closed.
 void RepeatOnWindowThread(std::function<bool()> step, int intervalMs = 5);
 void RepeatOnWindowThreadFor(int timeoutMs, std::function<bool()> step, int intervalMs = 5);
-// Runs `step` once, `delayMs` from now, from inside whatever loop runs then.
+// Runs `step` once, `delayMs` from now, from inside whatever loop runs then;
+// not at all once the test that asked for it has ended.
 void OnWindowThreadAfter(int delayMs, std::function<void()> step);
 
 // ---- Finding --------------------------------------------------------------
@@ -45,11 +46,17 @@ std::vector<std::string> StaticTexts(HWND dialog);
 // A click on a button as the user makes it: the button's own handler runs.
 void Click(HWND button);
 void ClickDialogButton(HWND dialog, int id);
-// Picks the menu command `id` from the window's menu bar.
-void ChooseMenuCommand(HWND window, UINT id);
+// Picks the menu command `id` from the window's menu bar; returns once the
+// command's handler has returned. False: the bar has no such item.
+bool ChooseMenuCommand(HWND window, UINT id);
 // A key pressed and released on the focused control `control`, with Ctrl
-// held when `withCtrl`; `virtualKey` is a VK_ code or an upper-case letter.
+// held when `withCtrl` (pressed around it unless HoldCtrl holds it already);
+// `virtualKey` is a VK_ code or an upper-case letter or digit.
 void PressKey(HWND control, UINT virtualKey, bool withCtrl = false);
+// The halves of a key press, for keys whose press and release other keys
+// come between; Ctrl counts as HoldCtrl left it.
+void KeyDown(HWND control, UINT virtualKey);
+void KeyUp(HWND control, UINT virtualKey);
 // Ctrl pressed down (or let go) on its own, for the gaps between keys.
 void HoldCtrl(HWND control, bool down);
 // Types `text` into the focused edit control, one character at a time.

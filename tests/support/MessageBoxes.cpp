@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include "tests/support/Pump.h"
-
 QMessageBox* FindOpenMessageBox() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -13,7 +11,7 @@ QMessageBox* FindOpenMessageBox() {
     return nullptr;
 }
 
-QMessageBox* WaitForMessageBox(int timeoutMs) {
+QMessageBox* WaitForQtMessageBox(int timeoutMs) {
     QMessageBox* box = nullptr;
     PumpUntil([&box] { return (box = FindOpenMessageBox()) != nullptr; }, timeoutMs);
     return box;

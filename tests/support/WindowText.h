@@ -1,8 +1,4 @@
-// The whole text of a window or control, as GetWindowTextA gives it.
+// The whole text of a window or control: see Desktop.h.
 #pragma once
 
-#include <string>
-
-#include "platform/window_system.h"
-
-std::string WindowText(HWND window);
+#include "tests/support/Desktop.h"

@@ -1,31 +1,22 @@
-#include "tests/support/ToolDialogs.h"
-
-#include <QAbstractButton>
+// Finding windows and reading dialogs on the Qt layer: the application's
+// top-level widgets, and the labels the layer makes of static controls.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
 #include "platform/qt/window_internal.h"
+#include "tests/support/Desktop.h"
 
 std::vector<HWND> VisibleWindowsTitled(const char* caption) {
     std::vector<HWND> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QString::fromLatin1(caption)) {
-            if (HWND window = HandleOf(widget)) windows.push_back(window);
+        if (!widget->isVisible()) continue;
+        // The caption as the layer gives it, in the program's own encoding.
+        if (HWND window = HandleOf(widget); window != nullptr && WindowText(window) == caption) {
+            windows.push_back(window);
         }
     }
     return windows;
-}
-
-void ClickDialogButton(HWND dialog, int id) {
-    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(GetDlgItem(dialog, id)));
-    if (button != nullptr) button->click();
-}
-
-std::string DialogItemText(HWND dialog, int id) {
-    char text[1024] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
 }
 
 std::vector<std::string> StaticTexts(HWND dialog) {

@@ -1,5 +1,6 @@
-#include "tests/support/WindowManagerRequests.h"
-
+// The window manager's requests on the Qt layer: sent on an X connection of
+// the test's own to the program's X window (Xvfb, no window manager
+// running), so that they come through the real X11 platform.
 #include <xcb/xcb.h>
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "platform/qt/window_internal.h"
+#include "tests/support/WindowManagerRequests.h"
 
 namespace {
 
@@ -103,4 +105,24 @@ bool XGeometryOf(HWND window, QRect* geometry, std::string* error) {
     }
     *geometry = QRect(origin->dst_x, origin->dst_y, size->width, size->height);
     return true;
+}
+
+bool RequestMoveResize(HWND window, const RECT& frame, std::string* error) {
+    QWidget* widget = WidgetOf(window);
+    RECT outer{};
+    if (widget == nullptr || !GetWindowRect(window, &outer)) {
+        *error = "the handle names no window";
+        return false;
+    }
+    // The X window is the outer rectangle less the frame the layer counts
+    // around it.
+    const QRect inner = widget->window()->geometry();
+    const int left = inner.x() - outer.left;
+    const int top = inner.y() - outer.top;
+    const int right = outer.right - (inner.x() + inner.width());
+    const int bottom = outer.bottom - (inner.y() + inner.height());
+    return RequestMoveResize(window,
+                             QRect(frame.left + left, frame.top + top, frame.right - frame.left - left - right,
+                                   frame.bottom - frame.top - top - bottom),
+                             error);
 }
