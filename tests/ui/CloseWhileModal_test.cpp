@@ -34,7 +34,7 @@
 #include "res/resource.h"
 #include "tests/support/ToolDialogs.h"
 #include "tests/support/WindowManagerRequests.h"
-#include "tests/support/XvfbTest.h"
+#include "tests/support/RealDesktopTest.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ const ModalCase modalCases[] = {
     {"RetryPrompt", RetryPrompt},
 };
 
-class CloseWhileModal : public XvfbTest, public testing::WithParamInterface<ModalCase> {};
+class CloseWhileModal : public RealDesktopTest, public testing::WithParamInterface<ModalCase> {};
 
 TEST_P(CloseWhileModal, EndsWithExitCodeOne) {
     QTemporaryDir directory;

@@ -18,7 +18,8 @@
 #include "tests/support/Pump.h"
 #include "tests/support/RectCompare.h"
 #include "tests/support/WindowManagerRequests.h"
-#include "tests/support/XvfbTest.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/RealDesktopTest.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ std::string Text(const RECT& r) {
     _exit(0);
 }
 
-class EdgeDrag : public XvfbTest, public testing::WithParamInterface<Drag> {};
+class EdgeDrag : public RealDesktopTest, public testing::WithParamInterface<Drag> {};
 
 TEST_P(EdgeDrag, KeepsTheFarEdgesAndStopsAtTheMinimumSize) {
     EXPECT_EXIT(DragAndCheck(GetParam()), testing::ExitedWithCode(0), "");

@@ -1,20 +1,18 @@
-// "weiteres Fenster" starts this very executable once more: here the test
-// program itself, which, started that way, only records how it was started.
+// "weiteres Fenster" starts this very executable once more, through the
+// system's shell (ShellExecuteA with the path the module names): here the
+// test program itself, which, started that way, only records how it was
+// started and ends.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include <limits.h>
-#include <unistd.h>
+#include <system_error>
 
 #include "res/resource.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/Pump.h"
 
@@ -22,66 +20,77 @@ namespace {
 
 constexpr char recordVariable[] = "KESTRUNE_TEST_FURTHER_INSTANCE_RECORD";
 
-std::string OwnExecutable() {
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, length) : std::string();
+std::string CurrentDirectory() {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::canonical(std::filesystem::current_path(error), error);
+    return error ? std::string() : directory.string();
 }
 
-// In the started instance: the argument count, the current directory and
-// the executable, written whole before the record appears; then it ends
-// before any test runs.
+// In the started instance: the argument count, the current directory, the
+// executable and the process id, written whole before the record appears;
+// then it ends before any test runs.
 const bool startedAsFurtherInstance = [] {
     const char* record = std::getenv(recordVariable);
-    if (!record) return false;
-    std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
-    const std::string arguments((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
-    int count = 0;
-    for (const char c : arguments) count += c == '\0';
-    char directory[PATH_MAX] = {};
-    if (!getcwd(directory, sizeof directory)) directory[0] = '\0';
+    if (!record || *record == '\0') return false;
     const std::string partial = std::string(record) + ".part";
     {
         std::ofstream out(partial);
-        out << count << "\n" << directory << "\n" << OwnExecutable() << "\n";
+        out << OwnArgumentCount() << "\n"
+            << CurrentDirectory() << "\n"
+            << OwnExecutablePath() << "\n"
+            << OwnProcessId() << "\n";
     }
     std::rename(partial.c_str(), record);
-    _exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);
 }();
 
 class FurtherInstance : public ProgramWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(records_.isValid());
-        record_ = records_.filePath("started").toStdString();
+        std::error_code error;
+        records_ = std::filesystem::temp_directory_path(error) /
+                   ("kestrune-further-instance-" + std::to_string(OwnProcessId()));
+        ASSERT_TRUE(std::filesystem::create_directories(records_, error)) << records_.string() << error.message();
+        record_ = (records_ / "started").string();
         // Before the worker starts: nothing else reads the environment yet.
-        setenv(recordVariable, record_.c_str(), 1);
+        SetInheritedVariable(recordVariable, record_.c_str());
         ProgramWindowTest::SetUp();
     }
     void TearDown() override {
         ProgramWindowTest::TearDown();
-        unsetenv(recordVariable);
+        SetInheritedVariable(recordVariable, nullptr);
+        std::error_code ignored;
+        if (!records_.empty()) std::filesystem::remove_all(records_, ignored);
     }
 
-    QTemporaryDir records_;
+    std::filesystem::path records_;
     std::string record_;
 };
 
 TEST_F(FurtherInstance, StartsTheOwnExecutableWithoutArgumentsInTheCurrentDirectory) {
     ASSERT_FALSE(startedAsFurtherInstance);
+    const std::string here = CurrentDirectory();
+    ASSERT_FALSE(here.empty());
     SendMessageA(app.mainWindow, WM_COMMAND, IDM_NEW_WINDOW, 0);
-    ASSERT_TRUE(PumpUntil([this] { return QFile::exists(QString::fromStdString(record_)); }, 20000));
+    ASSERT_TRUE(PumpUntil([this] { return std::filesystem::exists(record_); }, 20000))
+        << "no instance recorded its start within 20 s";
     std::ifstream in(record_);
     int arguments = 0;
     std::string startedIn;
     std::string executable;
+    unsigned long started = 0;
     in >> arguments;
     in.ignore();
     std::getline(in, startedIn);
     std::getline(in, executable);
+    in >> started;
     EXPECT_EQ(arguments, 1);  // the program name alone
-    EXPECT_EQ(startedIn, QDir(directory().path()).canonicalPath().toStdString());
-    EXPECT_EQ(executable, OwnExecutable());
+    EXPECT_EQ(startedIn, here);
+    EXPECT_EQ(executable, OwnExecutablePath());
+    // It ends by itself once it has recorded; else the test ends it.
+    ASSERT_NE(started, 0u) << "the record names no process";
+    EXPECT_TRUE(EndedWithin(started, 10000)) << "the started instance was still running after 10 s";
     // The first instance goes on.
     EXPECT_TRUE(IsWindow(app.mainWindow));
 }

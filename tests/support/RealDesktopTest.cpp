@@ -1,12 +1,12 @@
-#include "tests/support/XvfbTest.h"
+#include "tests/support/RealDesktopTest.h"
 
 #include <QGuiApplication>
-#include <chrono>
-#include <cstdio>
+#include <QWidget>
+#include <QWindow>
 #include <cstdlib>
-#include <thread>
 
-#include <unistd.h>
+#include "platform/qt/window_internal.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -14,7 +14,10 @@ constexpr char kChildMarker[] = "KESTRUNE_TEST_XVFB_DISPLAY";
 
 }  // namespace
 
-void XvfbTest::SetUp() {
+RealDesktopTest::RealDesktopTest() = default;
+RealDesktopTest::~RealDesktopTest() = default;
+
+void RealDesktopTest::SetUp() {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (std::getenv(kChildMarker) != nullptr) {
         // The child: its Qt application is on the display already.
@@ -31,18 +34,14 @@ void XvfbTest::SetUp() {
     setenv(kChildMarker, server_->display().c_str(), 1);
 }
 
-void XvfbTest::TearDown() {
+void RealDesktopTest::TearDown() {
     if (server_ == nullptr) return;
     unsetenv(kChildMarker);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     server_.reset();
 }
 
-void ExitAfter(int ms, std::string reason) {
-    std::thread([ms, reason] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        std::fprintf(stderr, "%s\n", reason.c_str());
-        std::fflush(stderr);
-        _exit(4);
-    }).detach();
+bool ShownOnTheDesktop(HWND window) {
+    QWidget* widget = WidgetOf(window);
+    return widget != nullptr && widget->windowHandle() != nullptr && widget->windowHandle()->isExposed();
 }

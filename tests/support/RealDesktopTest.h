@@ -1,0 +1,32 @@
+// Test cases that run the program on the system's real desktop, for what
+// arrives there from outside the program: the close request and the
+// move-and-resize of a window manager or of the system. On Linux that is Qt's
+// X11 platform on an Xvfb of the fixture's own (the test's child process,
+// EXPECT_EXIT, opens that display and runs the fixture too, finding the
+// display already there); on Windows it is the system's own desktop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/window_system.h"
+
+class XvfbServer;
+
+class RealDesktopTest : public testing::Test {
+public:
+    RealDesktopTest();
+    ~RealDesktopTest() override;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<XvfbServer> server_;
+};
+
+// Whether the top-level window is on the screen, where outside requests
+// reach it (on X11: mapped and exposed, not only shown by the program).
+bool ShownOnTheDesktop(HWND window);
