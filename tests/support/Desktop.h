@@ -111,3 +111,24 @@ bool RequestClose(HWND window, std::string* error);
 // One move-and-resize of a top-level window to the outer rectangle `frame`,
 // as the window manager does it for a drag of an edge.
 bool RequestMoveResize(HWND window, const RECT& frame, std::string* error);
+// The close that reaches a window also while a modal box or dialog of its own
+// disables it: on X11 the window manager's close request, as RequestClose,
+// which the window manager sends whatever the window's state; on Windows,
+// where a disabled window takes no close command (its title bar's close
+// button and the taskbar's close do nothing), the WM_CLOSE that another
+// program or the task manager's "End task" sends it.
+bool RequestCloseFromOutside(HWND window, std::string* error);
+
+// ---- By the mouse ---------------------------------------------------------
+
+// A click as the user's mouse makes it, for tests of what happens while the
+// control's own mouse handling is still below the handler it started (the
+// handler opens a modal loop in which the window goes): pressed and released
+// over the middle of the button; for the menu, its title clicked in the bar,
+// then the item in the opened menu. Both return at once; the click and what
+// it starts run from steps of their own on the window thread. On the Qt
+// layer, should the clicked widget be deleted while its click is being
+// handled, the process ends at once with exit code 6 and says so. False: the
+// bar has no such item.
+void ClickByMouse(HWND button);
+bool ChooseMenuCommandByMouse(HWND window, UINT id);

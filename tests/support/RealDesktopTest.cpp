@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/qt/window_internal.h"
+#include "tests/support/WindowManagerRequests.h"
 #include "tests/support/XvfbServer.h"
 
 namespace {
@@ -44,4 +45,17 @@ void RealDesktopTest::TearDown() {
 bool ShownOnTheDesktop(HWND window) {
     QWidget* widget = WidgetOf(window);
     return widget != nullptr && widget->windowHandle() != nullptr && widget->windowHandle()->isExposed();
+}
+
+bool XServerAgrees(HWND window, std::string* detail) {
+    QWidget* widget = WidgetOf(window);
+    QRect x;
+    std::string error;
+    if (widget == nullptr || !XGeometryOf(window, &x, &error)) {
+        *detail = "the X window's geometry is unknown: " + error;
+        return false;
+    }
+    *detail = "X window at " + std::to_string(x.x()) + ", " + std::to_string(x.y()) + " " +
+              std::to_string(x.width()) + " x " + std::to_string(x.height());
+    return x == widget->geometry();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/window_system.h"
 
@@ -30,3 +31,10 @@ private:
 // Whether the top-level window is on the screen, where outside requests
 // reach it (on X11: mapped and exposed, not only shown by the program).
 bool ShownOnTheDesktop(HWND window);
+
+#ifndef _WIN32
+// X11 only: whether the X server has the X window where Qt has the window
+// (without frame); *detail says where the X server has it. On Windows the
+// system's rectangle is the one GetWindowRect gives: nothing to compare.
+bool XServerAgrees(HWND window, std::string* detail);
+#endif

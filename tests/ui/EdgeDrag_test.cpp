@@ -1,25 +1,21 @@
-// A window manager's drag of the main window's left edge or top-left corner
-// below the minimum size ends in one move-and-resize of the X window: the
+// A drag of the main window's left edge or top-left corner below the
+// minimum size, as the window manager (on Linux, one move-and-resize of the
+// X window) or the system (on Windows, its sizing of the frame) makes it: the
 // right and bottom edges stay where they are, and the size stops at
-// 550 x 330. Each case runs the program's main window on Xvfb in a child
-// process and sends the move-and-resize there, as the window manager does.
+// 550 x 330. Each case runs the program's main window on the real desktop
+// (an Xvfb on Linux) in a child process.
 #include <gtest/gtest.h>
 
-#include <QWidget>
-#include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramMainWindow.h"
-#include "tests/support/Pump.h"
-#include "tests/support/RectCompare.h"
-#include "tests/support/WindowManagerRequests.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RealDesktopTest.h"
+#include "tests/support/RectCompare.h"
 
 namespace {
 
@@ -42,7 +38,7 @@ std::string Text(const RECT& r) {
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
-    _exit(2);
+    std::_Exit(2);
 }
 
 // Opens the main window, drags, and ends the process with 0 when the window
@@ -50,15 +46,15 @@ std::string Text(const RECT& r) {
 [[noreturn]] void DragAndCheck(const Drag& drag) {
     ExitAfter(20000, "no result within 20 s");
     OpenProgramMainWindow();
-    QWidget* main = WidgetOf(app.mainWindow);
-    if (main == nullptr) Fail("no main window");
-    if (!PumpUntil([main] { return main->windowHandle() && main->windowHandle()->isExposed(); })) {
+    if (!IsWindow(app.mainWindow)) Fail("no main window");
+    if (!PumpUntil([] { return ShownOnTheDesktop(app.mainWindow); })) {
         Fail("the main window was not shown within 5 s");
     }
     RECT before{};
     GetWindowRect(app.mainWindow, &before);
-    const QRect from = main->geometry();
-    const QRect to = from.adjusted(drag.leftInward, drag.topInward, 0, 0);
+    RECT to = before;
+    to.left += drag.leftInward;
+    to.top += drag.topInward;
     std::string error;
     if (!RequestMoveResize(app.mainWindow, to, &error)) Fail(error);
 
@@ -66,20 +62,22 @@ std::string Text(const RECT& r) {
     expected.left = before.right - 550;
     if (drag.topInward != 0) expected.top = before.bottom - 330;
     RECT after{};
-    QRect x;
+    std::string display;
     auto atRest = [&] {
         GetWindowRect(app.mainWindow, &after);
-        const bool known = XGeometryOf(app.mainWindow, &x, &error);
-        return after == expected && known && x == main->geometry();
+#ifndef _WIN32
+        // The X server has the window where the program is told it is.
+        if (!XServerAgrees(app.mainWindow, &display)) return false;
+#endif
+        return after == expected;
     };
     const bool rested = PumpUntil(atRest, 5000);
     PumpFor(200);  // and stays there
     if (!rested || !atRest()) {
-        Fail("from " + Text(before) + " the window rests at " + Text(after) + ", expected " + Text(expected) +
-             "; X window at " + std::to_string(x.x()) + ", " + std::to_string(x.y()) + " " +
-             std::to_string(x.width()) + " x " + std::to_string(x.height()) + " " + error);
+        Fail("from " + Text(before) + " the window rests at " + Text(after) + ", expected " + Text(expected) + "; " +
+             display);
     }
-    _exit(0);
+    std::_Exit(0);
 }
 
 class EdgeDrag : public RealDesktopTest, public testing::WithParamInterface<Drag> {};

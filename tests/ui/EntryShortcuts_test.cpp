@@ -1,17 +1,13 @@
 // The keyboard shortcuts of the input editor and the server field, driven
-// by real key events through the window-system layer.
+// by key presses as the keyboard makes them, through the window system.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
 #include <string>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
@@ -26,23 +22,11 @@ protected:
         SetFocus(app.inputEdit);
     }
 
-    static void Key(HWND control, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                    const QString& text = QString()) {
-        QWidget* widget = WidgetOf(control);
-        ASSERT_NE(widget, nullptr);
-        QKeyEvent event(type, key, modifiers, text);
-        QApplication::sendEvent(widget, &event);
-        PumpFor(10);
-    }
-    static void CtrlDown(HWND control) { Key(control, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier); }
-    static void CtrlUp(HWND control) { Key(control, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier); }
-    static void ReturnDown(HWND control, bool ctrlHeld) {
-        Key(control, QEvent::KeyPress, Qt::Key_Return, ctrlHeld ? Qt::ControlModifier : Qt::NoModifier,
-            ctrlHeld ? QString("\n") : QString("\r"));
-    }
-    static void ReturnUp(HWND control, bool ctrlHeld) {
-        Key(control, QEvent::KeyRelease, Qt::Key_Return, ctrlHeld ? Qt::ControlModifier : Qt::NoModifier);
-    }
+    static void CtrlDown(HWND control) { HoldCtrl(control, true); }
+    static void CtrlUp(HWND control) { HoldCtrl(control, false); }
+    // Return's press and release; Ctrl counts as CtrlDown and CtrlUp left it.
+    static void ReturnDown(HWND control) { KeyDown(control, VK_RETURN); }
+    static void ReturnUp(HWND control) { KeyUp(control, VK_RETURN); }
 
     // The editor holds text with the caret at its end.
     static void Type(const std::string& text) {
@@ -62,8 +46,8 @@ TEST_F(EntryShortcutsTest, CtrlThenReturnSendsOnceWithoutLineFeed) {
     Type("hello");
 
     CtrlDown(app.inputEdit);
-    ReturnDown(app.inputEdit, true);
-    ReturnUp(app.inputEdit, true);
+    ReturnDown(app.inputEdit);
+    ReturnUp(app.inputEdit);
     CtrlUp(app.inputEdit);
 
     EXPECT_EQ(Received(), "hello\r\n");
@@ -77,7 +61,7 @@ TEST_F(EntryShortcutsTest, CtrlThenReturnSendsOnceWithoutLineFeed) {
 TEST_F(EntryShortcutsTest, ReturnThenCtrlSendsTheTextWithItsLineBreak) {
     Type("hello");
 
-    ReturnDown(app.inputEdit, false);
+    ReturnDown(app.inputEdit);
     EXPECT_EQ(TextOf(app.inputEdit), "hello\r\n");
     CtrlDown(app.inputEdit);
     EXPECT_EQ(Received(), "hello\r\n\r\n");
@@ -88,7 +72,7 @@ TEST_F(EntryShortcutsTest, ReturnThenCtrlSendsTheTextWithItsLineBreak) {
     CtrlDown(app.inputEdit);
     EXPECT_EQ(Received(), "\r\n");
     CtrlUp(app.inputEdit);
-    ReturnUp(app.inputEdit, false);
+    ReturnUp(app.inputEdit);
     CtrlDown(app.inputEdit);
     EXPECT_EQ(Received(), "");
 }
@@ -97,10 +81,10 @@ TEST_F(EntryShortcutsTest, HoldingCtrlAndPressingReturnTwiceSendsOnce) {
     Type("once");
 
     CtrlDown(app.inputEdit);
-    ReturnDown(app.inputEdit, true);
-    ReturnUp(app.inputEdit, true);
-    ReturnDown(app.inputEdit, true);
-    ReturnUp(app.inputEdit, true);
+    ReturnDown(app.inputEdit);
+    ReturnUp(app.inputEdit);
+    ReturnDown(app.inputEdit);
+    ReturnUp(app.inputEdit);
     CtrlUp(app.inputEdit);
 
     EXPECT_EQ(Received(), "once\r\n");
@@ -110,8 +94,8 @@ TEST_F(EntryShortcutsTest, HoldingCtrlAndPressingReturnTwiceSendsOnce) {
 TEST_F(EntryShortcutsTest, ReturnAloneMakesANewLine) {
     Type("ab");
 
-    ReturnDown(app.inputEdit, false);
-    ReturnUp(app.inputEdit, false);
+    ReturnDown(app.inputEdit);
+    ReturnUp(app.inputEdit);
 
     EXPECT_EQ(TextOf(app.inputEdit), "ab\r\n");
     EXPECT_EQ(Received(), "");
@@ -122,8 +106,7 @@ TEST_F(EntryShortcutsTest, OtherKeysReachTheEditor) {
     Type("");
     CtrlDown(app.inputEdit);
     CtrlUp(app.inputEdit);
-    Key(app.inputEdit, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    Key(app.inputEdit, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    PressKey(app.inputEdit, 'A');
     EXPECT_EQ(TextOf(app.inputEdit), "a");
     EXPECT_EQ(Received(), "");
 }
@@ -131,8 +114,8 @@ TEST_F(EntryShortcutsTest, OtherKeysReachTheEditor) {
 TEST_F(EntryShortcutsTest, ReturnInTheServerFieldDisconnectsWhileUp) {
     SetFocus(app.hostEdit);
 
-    ReturnDown(app.hostEdit, false);
-    ReturnUp(app.hostEdit, false);
+    ReturnDown(app.hostEdit);
+    ReturnUp(app.hostEdit);
 
     EXPECT_FALSE(app.active);
     EXPECT_FALSE(app.connectRequested);
@@ -146,8 +129,8 @@ TEST_F(EntryShortcutsTest, ReturnInTheServerFieldConnectsWhileIdle) {
     app.Disconnect();
     SetFocus(app.hostEdit);
 
-    ReturnDown(app.hostEdit, false);
-    ReturnUp(app.hostEdit, false);
+    ReturnDown(app.hostEdit);
+    ReturnUp(app.hostEdit);
 
     EXPECT_TRUE(app.connectRequested);
     EXPECT_EQ(TextOf(app.hostEdit), "127.0.0.1");
@@ -164,12 +147,12 @@ TEST_F(EntryShortcutsTest, ReturnInTheServerFieldMovesTheFocusToTheInputEditor) 
     SetFocus(app.hostEdit);
     ASSERT_EQ(GetFocus(), app.hostEdit);
 
-    ReturnDown(app.hostEdit, false);
+    ReturnDown(app.hostEdit);
 
     EXPECT_EQ(GetFocus(), app.inputEdit);
     EXPECT_TRUE(app.connectRequested);
     // The Return key's release now reaches the editor, which sends nothing.
-    ReturnUp(app.inputEdit, false);
+    ReturnUp(app.inputEdit);
     EXPECT_EQ(Received(), "");
 }
 
@@ -177,8 +160,8 @@ TEST_F(EntryShortcutsTest, CtrlReturnInTheServerFieldPassesOn) {
     SetFocus(app.hostEdit);
 
     CtrlDown(app.hostEdit);
-    ReturnDown(app.hostEdit, true);
-    ReturnUp(app.hostEdit, true);
+    ReturnDown(app.hostEdit);
+    ReturnUp(app.hostEdit);
     CtrlUp(app.hostEdit);
 
     EXPECT_TRUE(app.active);

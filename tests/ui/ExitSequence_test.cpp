@@ -5,30 +5,25 @@
 // closes the main window once the worker is busy.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFile>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
-#include "platform/qt/window_internal.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/FullBacklogListener.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/TempCurrentDir.h"
 
 namespace {
 
@@ -40,7 +35,6 @@ constexpr int kProgramDeadlineS = 40;
 // the other, each until it returns true; after the last the main window gets
 // WM_CLOSE, as from its close box. Then ends the process as main does.
 [[noreturn]] void RunProgramClosingAfter(std::vector<Stage> stages) {
-    auto* driver = new QTimer;
     auto next = std::make_shared<std::atomic<std::size_t>>(0);
     // Should a stage never hold or the exit hang, the process ends with a
     // code of its own and says where it stood.
@@ -48,22 +42,21 @@ constexpr int kProgramDeadlineS = 40;
         std::this_thread::sleep_for(std::chrono::seconds(kProgramDeadlineS));
         std::fprintf(stderr, "the program did not end within %d s; %zu of %zu stages had held\n", kProgramDeadlineS,
                      next->load(), count);
+        std::fflush(stderr);
         std::_Exit(2);
     }).detach();
-    QObject::connect(driver, &QTimer::timeout, [driver, next, stages] {
-        if (!app.mainWindow || !IsWindow(app.mainWindow)) return;
-        while (*next < stages.size() && stages[*next]()) ++*next;
-        if (*next < stages.size()) return;
-        driver->stop();
-        PostMessageA(app.mainWindow, WM_CLOSE, 0, 0);
-    });
-    driver->start(10);
+    RepeatOnWindowThreadFor(
+        (kProgramDeadlineS + 10) * 1000,
+        [next, stages] {
+            if (!app.mainWindow || !IsWindow(app.mainWindow)) return false;
+            while (*next < stages.size() && stages[*next]()) ++*next;
+            if (*next < stages.size()) return false;
+            PostMessageA(app.mainWindow, WM_CLOSE, 0, 0);
+            return true;
+        },
+        10);
     char commandLine[] = "";
-    const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-    delete driver;
-    EndWindowThread();
-    delete qApp;
-    std::exit(result);
+    EndAsTheProgramEnds(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT));
 }
 
 Stage ConnectTo(std::uint16_t port) {
@@ -86,11 +79,8 @@ Stage WaitTicks(int ticks) {
 
 Stage MessageBoxShowing(const char* text) {
     return [text] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box && box->isVisible() && box->text().contains(QString::fromUtf8(text))) return true;
-        }
-        return false;
+        SeenMessageBox seen;
+        return OpenMessageBox(&seen) && seen.text.find(text) != std::string::npos;
     };
 }
 
@@ -103,13 +93,9 @@ Stage QueueFile(std::string path) {
 
 class ExitSequence : public testing::Test {
 protected:
-    void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        ASSERT_TRUE(directory_.isValid());
-        ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
-    }
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-    QTemporaryDir directory_;
+    TempCurrentDir directory_;
 };
 
 TEST_F(ExitSequence, IdleProgramEndsWithExitCodeOne) {
@@ -125,13 +111,11 @@ TEST_F(ExitSequence, EndsWhileAConnectIsUnderWay) {
                 testing::ExitedWithCode(1), "");
 }
 
-bool ResolvesNothing(const char*, char*, std::size_t, std::uint32_t*) { return false; }
-
 TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
-    // No name resolves, and no query leaves the machine.
-    SetHostResolverForTesting(ResolvesNothing);
+    // A name with an empty label: it fails before any query is made, on
+    // either system, so nothing leaves the machine.
     EXPECT_EXIT(RunProgramClosingAfter({[] {
-                                            SetWindowTextA(app.hostEdit, "nirgendwo");
+                                            SetWindowTextA(app.hostEdit, "a..b");
                                             SendMessageA(app.mainWindow, WM_COMMAND, IDC_CONNECT, 0);
                                             return true;
                                         },
@@ -139,6 +123,10 @@ TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
                 testing::ExitedWithCode(1), "");
 }
 
+// Linux only: the lookup that never answers is put in through the layer's
+// resolver seam. On Windows the lookup is the system's own, which no test
+// can hold without a name server that does not answer.
+#ifndef _WIN32
 std::atomic<bool> lookupEntered{false};
 
 // A name lookup that never comes back, as a name server that does not answer
@@ -158,6 +146,7 @@ TEST_F(ExitSequence, EndsWhileTheWorkerIsHeldInANameLookup) {
                                         [] { return lookupEntered.load(); }}),
                 testing::ExitedWithCode(1), "");
 }
+#endif
 
 // Runs the program against a peer listening on loopback, made in the child
 // process itself so that it lives as long as the program; accept, when
@@ -186,9 +175,9 @@ TEST_F(ExitSequence, EndsWhileTheWorkersMessageBoxIsOpen) {
 
 TEST_F(ExitSequence, EndsWhileAFileIsBeingSent) {
     {
-        QFile file("gross.bin");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(QByteArray(4 * 1024 * 1024, 'x')), 4 * 1024 * 1024);
+        std::ofstream file("gross.bin", std::ios::binary);
+        file << std::string(4 * 1024 * 1024, 'x');
+        ASSERT_TRUE(file.good());
     }
     // The peer reads nothing, so the sends soon block.
     EXPECT_EXIT(RunWithPeer([](std::uint16_t port) {

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/OwnProcess.h"
 #include "tests/support/ProgramWindow.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
