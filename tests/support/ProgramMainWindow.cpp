@@ -1,12 +1,11 @@
 #include "tests/support/ProgramMainWindow.h"
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
 #include "tests/support/WorkerCall.h"
 #include "ui/StartUp.h"
 
 void OpenProgramMainWindow() {
-    OpenMainWindow(app, ModuleInstance());
+    OpenMainWindow(app, GetModuleHandleA(nullptr));
     app.StopWorker();
 }
 
