@@ -9,6 +9,7 @@
 // not inherited by programs the process starts, and closed with fclose.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 // Creates the file `name` anew, empty, and opens it for writing. Fails, with
@@ -33,6 +34,10 @@ std::FILE* OpenFileToAppend(const char* name);
 // followed to its target (a path the user chose himself), or refused (a name
 // in the current directory).
 std::FILE* OpenFileToRead(const char* name, bool followLinks);
+
+// The size in bytes of the file open as `stream`, in 64 bits on every system
+// (a C library's long may be 32 bits); -1 when it cannot be measured.
+std::int64_t SizeOfOpenFile(std::FILE* stream);
 
 // Removes what stands at `name` when it is a regular file or a link (the link
 // itself, never its target). True when nothing stands at `name` afterwards,

@@ -45,11 +45,12 @@ enum class ChunkRead { Chunk, LastChunk, Unreadable, PastEnd };
 // Measures the file and reads the chunk at offset into block. The size is
 // measured before the read, so that the chunk holds only bytes the file has.
 ChunkRead ReadChunk(std::FILE* file, std::int32_t offset, char* block, int* length) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return ChunkRead::Unreadable;
-    const long size = std::ftell(file);
+    // Measured in 64 bits: a long of 32 bits (Windows) would wrap a size of
+    // 4 GiB and more into a small one, and only a piece would go out.
+    const std::int64_t size = SizeOfOpenFile(file);
     // Sizes and offsets are 32-bit: larger files are refused, not cut.
     if (size < 0 || size > INT32_MAX) return ChunkRead::Unreadable;
-    const std::int64_t remaining = static_cast<std::int64_t>(size) - offset;
+    const std::int64_t remaining = size - offset;
     if (remaining < 0) return ChunkRead::PastEnd;
     const std::size_t wanted = static_cast<std::size_t>(std::min(remaining, kChunkSize));
     if (std::fseek(file, offset, SEEK_SET) != 0) return ChunkRead::Unreadable;

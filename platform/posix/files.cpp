@@ -88,6 +88,12 @@ std::FILE* OpenFileToRead(const char* name, bool followLinks) {
     return StreamOfRegularFile(fd, "rb", &before);
 }
 
+std::int64_t SizeOfOpenFile(std::FILE* stream) {
+    struct stat info;
+    if (stream == nullptr || fstat(fileno(stream), &info) != 0) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 bool RemoveFileOrLink(const char* name) {
     if (name == nullptr || *name == '\0') return false;
     struct stat info;

@@ -100,6 +100,14 @@ std::FILE* OpenFileToRead(const char* name, bool followLinks) {
     return StreamOfDiskFile(handle, _O_RDONLY, "rb");
 }
 
+std::int64_t SizeOfOpenFile(std::FILE* stream) {
+    if (stream == nullptr) return -1;
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    LARGE_INTEGER size;
+    if (handle == -1 || !GetFileSizeEx(reinterpret_cast<HANDLE>(handle), &size)) return -1;
+    return size.QuadPart;
+}
+
 bool RemoveFileOrLink(const char* name) {
     if (name == nullptr || *name == '\0') return false;
     const DWORD attributes = GetFileAttributesA(name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,22 @@ TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
     EXPECT_EQ(OpenFileToRead("folder", true), nullptr);
     EXPECT_EQ(OpenFileToRead("missing.bin", true), nullptr);
     EXPECT_EQ(OpenFileToRead("", true), nullptr);
+}
+
+// In 64 bits on both systems: sizes of 2 GiB and of 4 GiB and more neither
+// go negative nor wrap into small ones. The large files are sparse.
+TEST_F(Files, SizeOfOpenFileMeasuresEverySize) {
+    for (const std::uintmax_t size : {std::uintmax_t{0}, std::uintmax_t{25000}, std::uintmax_t{2147483648},
+                                      std::uintmax_t{4294967396}}) {
+        SCOPED_TRACE(size);
+        Put("sized", "");
+        fs::resize_file("sized", size);
+        std::FILE* file = OpenFileToRead("sized", false);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(SizeOfOpenFile(file), static_cast<std::int64_t>(size));
+        std::fclose(file);
+    }
+    EXPECT_EQ(SizeOfOpenFile(nullptr), -1);
 }
 
 TEST_F(Files, RemoveFileOrLinkRemovesOnlyFilesAndLinks) {
