@@ -77,6 +77,8 @@ bool WaitForMessageBox(SeenMessageBox* seen = nullptr, int timeoutMs = 5000);
 // Answers the open message box with IDOK, IDCANCEL, IDYES, IDNO, IDRETRY…;
 // an answer the box lacks presses its first button. False: no box open.
 bool AnswerMessageBox(int answer);
+// The number of buttons the open message box shows; 0 when none is open.
+int MessageBoxButtonCount();
 
 // Answers every message box that opens while it lives, from inside the box's
 // own loop, with the next of `answers` (the last one once they are used up),
@@ -103,6 +105,9 @@ bool FileDialogOpen();
 // Types `path` into the dialog's name field and presses its "Öffnen".
 bool TypeIntoFileDialogAndOpen(const std::string& path);
 bool CancelFileDialog();
+// The open-file dialog's outer rectangle on the screen (right and bottom
+// just outside it); false when none is open.
+bool FileDialogFrame(RECT* frame);
 
 // ---- The window manager ---------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramMainWindow.h"
 
+#include <mutex>
+
 #include "app/AppContext.h"
 #include "tests/support/WorkerCall.h"
 #include "ui/StartUp.h"
@@ -7,6 +9,18 @@
 void OpenProgramMainWindow() {
     OpenMainWindow(app, GetModuleHandleA(nullptr));
     app.StopWorker();
+    // Stopping the worker closes the program's sockets, to wake it, and
+    // leaves their handles behind. Windows hands a freed handle out again at
+    // once: the next socket of the test would be taken for the program's,
+    // and the program's next reset would close it. The program gets its
+    // sockets back as it had them at its start.
+    {
+        std::lock_guard<std::mutex> lock(app.connectionLock);
+        app.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
+        app.listenSocket = 0;
+    }
+    std::lock_guard<std::mutex> lock(app.toolLock);
+    app.lookupSocket = 0;
 }
 
 bool TickAsWorker(int timeoutMs) {
@@ -18,7 +32,10 @@ testing::AssertionResult ConnectThroughButton(std::uint16_t port) {
     SetWindowTextA(app.portEdit, std::to_string(port).c_str());
     app.OnConnectButton();
     if (!TickAsWorker()) return testing::AssertionFailure() << "the connecting tick did not end";
-    if (!app.active.load()) return testing::AssertionFailure() << "the connection is not up after the tick";
+    if (!app.active.load()) {
+        return testing::AssertionFailure() << "the connection is not up after the tick; the status reads \""
+                                           << WindowText(app.statusGroup) << "\", the log \"" << LogText() << "\"";
+    }
     return testing::AssertionSuccess();
 }
 

@@ -8,10 +8,9 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/MessageBoxes.h"
 #include "tests/support/ProgramMainWindow.h"
-#include "tests/support/Pump.h"
 #include "tests/support/TestWindowClass.h"
 #include "tests/support/WorkerCall.h"
 #include "tools/LookupEndpointForTesting.h"
@@ -138,7 +137,7 @@ TEST_F(AddressLookup, ReplyWithoutTitleThenCloseEndsSilently) {
     connection.Close();
     TickUntilShownOrEnded();
     EXPECT_EQ(app.lookupActive.load(), 0);
-    EXPECT_EQ(FindOpenMessageBox(), nullptr);
+    EXPECT_FALSE(OpenMessageBox());
     EXPECT_EQ(shownTexts, (std::vector<std::string>{"Mit Server verbunden", "Anfrage", "Empfang"}));
 }
 
@@ -161,11 +160,11 @@ TEST_F(AddressLookup, ResetByTheServiceIsReported) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    QMessageBox* box = WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), "Fehler beim Empfangen der Daten");
-    EXPECT_EQ(box->windowTitle().toStdString(), "Internet-IP-Adresse");
-    ClickFirstButton(box);
+    SeenMessageBox box;
+    ASSERT_TRUE(WaitForMessageBox(&box)) << "no message box within 5 s";
+    EXPECT_EQ(box.text, "Fehler beim Empfangen der Daten");
+    EXPECT_EQ(box.title, "Internet-IP-Adresse");
+    EXPECT_TRUE(AnswerMessageBox(IDOK));
     ASSERT_TRUE(tick.Wait());
     EXPECT_EQ(app.lookupActive.load(), 0);
 }
@@ -175,17 +174,17 @@ TEST_F(AddressLookup, NothingListeningIsReportedOnceAndALaterStartWorks) {
     PressStart();
     {
         WorkerCall tick([] { app.Tick(); });
-        QMessageBox* box = WaitForMessageBox();
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text().toStdString(), "Fehler beim Verbinden zum Server");
-        EXPECT_EQ(box->windowTitle().toStdString(), "Internet-IP-Adresse");
-        EXPECT_EQ(box->buttons().size(), 1);
-        ClickFirstButton(box);
+        SeenMessageBox box;
+        ASSERT_TRUE(WaitForMessageBox(&box)) << "no message box within 5 s";
+        EXPECT_EQ(box.text, "Fehler beim Verbinden zum Server");
+        EXPECT_EQ(box.title, "Internet-IP-Adresse");
+        EXPECT_EQ(MessageBoxButtonCount(), 1);
+        EXPECT_TRUE(AnswerMessageBox(IDOK));
         ASSERT_TRUE(tick.Wait());
     }
     EXPECT_EQ(app.lookupActive.load(), 0);
     ASSERT_TRUE(TickAsWorker());
-    EXPECT_EQ(FindOpenMessageBox(), nullptr);
+    EXPECT_FALSE(OpenMessageBox());
     EXPECT_TRUE(shownTexts.empty());
 
     SetLookupEndpointForTesting("127.0.0.1", service.port());
@@ -198,11 +197,10 @@ TEST_F(AddressLookup, StartDuringTheMessageBoxIsServedAfterwards) {
     SetLookupEndpointForTesting("127.0.0.1", FreeLoopbackPort());
     PressStart();
     WorkerCall tick([] { app.Tick(); });
-    QMessageBox* box = WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(WaitForMessageBox()) << "no message box within 5 s";
     SetLookupEndpointForTesting("127.0.0.1", service.port());
     PressStart();
-    ClickFirstButton(box);
+    EXPECT_TRUE(AnswerMessageBox(IDOK));
     ASSERT_TRUE(tick.Wait());
     EXPECT_EQ(app.lookupActive.load(), 1);
     ASSERT_TRUE(TickAsWorker());

@@ -1,21 +1,22 @@
 // Sending a file over a real loopback connection, one chunk per tick.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/MessageBoxes.h"
-#include "tests/support/PlantedFifo.h"
 #include "tests/support/ProgramMainWindow.h"
+#include "tests/support/TempCurrentDir.h"
 #include "tests/support/WorkerCall.h"
+#ifndef _WIN32
+#include "tests/support/PlantedFifo.h"
+#endif
 
 namespace {
 
@@ -26,16 +27,17 @@ std::string TextBytes(std::size_t count, char first = 'a') {
     return bytes;
 }
 
+std::string FileIn(const std::string& directory, const std::string& name) {
+    return (std::filesystem::path(directory) / name).string();
+}
+
 class FileSending : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(directory.isValid());
-        // The connection's stream files go to the current directory.
-        ASSERT_EQ(chdir(directory.path().toLocal8Bit().constData()), 0);
-        OpenProgramMainWindow();
-    }
+    // The directory is the current one from the start: the connection's
+    // stream files go there.
+    void SetUp() override { OpenProgramMainWindow(); }
 
-    std::string PathOf(const std::string& name) const { return directory.filePath(name.c_str()).toStdString(); }
+    std::string PathOf(const std::string& name) const { return FileIn(directory.path(), name); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
@@ -76,7 +78,7 @@ protected:
         return chunks;
     }
 
-    QTemporaryDir directory;
+    TempCurrentDir directory;
     PeerListener listener;
     PeerConnection peer;
     std::size_t spansBefore = 0;
@@ -146,7 +148,8 @@ TEST_F(FileSending, LogShowsEachChunkUpToItsFirstNul) {
     bytes[3] = '\0';
     bytes[10007] = '\0';
     bytes[10008] = '\0';
-    const std::string path = WriteFile("nul.bin", bytes);
+    // Not "nul.bin": on Windows that name, in any directory, is the null device.
+    const std::string path = WriteFile("zeros.bin", bytes);
     Connect();
     MarkLog();
     Queue(path);
@@ -164,7 +167,7 @@ TEST_F(FileSending, LogShowsEachChunkUpToItsFirstNul) {
 struct UnreadableCase {
     const char* name;
     // Makes the file in the directory and gives the path to hand over.
-    std::string (*make)(const QTemporaryDir& directory);
+    std::string (*make)(const std::string& directory);
 };
 void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
 
@@ -173,17 +176,17 @@ class UnreadableFile : public FileSending, public testing::WithParamInterface<Un
 TEST_P(UnreadableFile, IsReportedWithAMessageBoxAndNothingIsSent) {
     Connect();
     MarkLog();
-    Queue(GetParam().make(directory));
+    Queue(GetParam().make(directory.path()));
     ASSERT_TRUE(app.fileSendActive.load());
 
     WorkerCall tick([] { app.Tick(); });
-    QMessageBox* box = WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), "Fehler beim Lesen der Datei");
+    SeenMessageBox box;
+    ASSERT_TRUE(WaitForMessageBox(&box)) << "no message box within 5 s";
+    EXPECT_EQ(box.text, "Fehler beim Lesen der Datei");
     // No caption of its own: the system's default one.
-    EXPECT_EQ(box->windowTitle().toStdString(), "Fehler");
-    EXPECT_EQ(box->buttons().size(), 1);
-    ClickFirstButton(box);
+    EXPECT_EQ(box.title, "Fehler");
+    EXPECT_EQ(MessageBoxButtonCount(), 1);
+    EXPECT_TRUE(AnswerMessageBox(IDOK));
     ASSERT_TRUE(tick.Wait());
 
     EXPECT_FALSE(app.fileSendActive.load());
@@ -192,26 +195,56 @@ TEST_P(UnreadableFile, IsReportedWithAMessageBoxAndNothingIsSent) {
     EXPECT_EQ(app.sentBytes.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UnreadableFile,
-    testing::Values(
-        UnreadableCase{"Missing",
-                       [](const QTemporaryDir& d) { return d.filePath("missing.bin").toStdString(); }},
-        UnreadableCase{"EmptyPath", [](const QTemporaryDir&) { return std::string(); }},
-        UnreadableCase{"Directory", [](const QTemporaryDir& d) { return d.path().toStdString(); }},
-        // Sizes and offsets are 32-bit: a file of 2 GiB is refused before
-        // any of it goes out (the file is sparse, it takes no space).
-        UnreadableCase{"TwoGiB",
-                       [](const QTemporaryDir& d) {
-                           const std::string path = d.filePath("huge.bin").toStdString();
-                           std::ofstream(path, std::ios::binary);
-                           EXPECT_EQ(truncate(path.c_str(), 2147483648LL), 0);
-                           return path;
-                       }}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+// An empty file of this size; sparse, it takes no space.
+std::string SparseFile(const std::string& directory, const char* name, std::uintmax_t size) {
+    const std::string path = FileIn(directory, name);
+    std::ofstream(path, std::ios::binary);
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    EXPECT_FALSE(error) << error.message();
+    return path;
+}
 
+#ifdef _WIN32
+// The name of a pipe this process serves, one instance waiting for a client
+// for the rest of the test; nothing is ever written to it.
+std::string ListeningPipe() {
+    const std::string name = "\\\\.\\pipe\\kestrune-send-" + std::to_string(GetCurrentProcessId());
+    const HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096,
+                                         0, nullptr);
+    EXPECT_NE(pipe, INVALID_HANDLE_VALUE) << "CreateNamedPipeA failed: " << GetLastError();
+    return name;
+}
+#endif
+
+const UnreadableCase kUnreadableCases[] = {
+    {"Missing", [](const std::string& d) { return FileIn(d, "missing.bin"); }},
+    {"EmptyPath", [](const std::string&) { return std::string(); }},
+    {"Directory", [](const std::string& d) { return d; }},
+    // Sizes and offsets are 32-bit: a file of 2 GiB is refused before any
+    // of it goes out, and so is one whose size a 32-bit long would wrap
+    // into a small one (4 GiB and 100 bytes, as if it held 100).
+    {"TwoGiB", [](const std::string& d) { return SparseFile(d, "huge.bin", 2147483648u); }},
+    {"FourGiBAndMore", [](const std::string& d) { return SparseFile(d, "huger.bin", 4294967396u); }},
+#ifdef _WIN32
+    // Windows' counterparts of a FIFO. A named pipe with a free instance
+    // opens at once, and a read would then wait until the other end writes;
+    // the console's read waits for typing. Devices open under reserved
+    // names in any directory: the null device would go out as an empty file.
+    {"NamedPipe", [](const std::string&) { return ListeningPipe(); }},
+    {"ConsoleDevice", [](const std::string&) { return std::string("CON"); }},
+    {"NullDeviceInTheDirectory", [](const std::string& d) { return FileIn(d, "NUL"); }},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnreadableFile, testing::ValuesIn(kUnreadableCases),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
 // A FIFO would hold the worker in its open until someone writes to it: no
 // tick, no typed text sent, no exit. It is refused like any unreadable file.
+// POSIX alone has FIFOs in the file system; Windows' devices are among the
+// unreadable paths above.
 TEST_F(FileSending, AFifoIsRefusedWithTheBoxWithoutWaiting) {
     PlantedFifo fifo(PathOf("pipe"));
     ASSERT_TRUE(fifo.valid());
@@ -220,17 +253,18 @@ TEST_F(FileSending, AFifoIsRefusedWithTheBoxWithoutWaiting) {
     Queue(fifo.path());
 
     WorkerCall tick([] { app.Tick(); });
-    QMessageBox* box = WaitForMessageBox();
-    ASSERT_NE(box, nullptr);
+    SeenMessageBox box;
+    ASSERT_TRUE(WaitForMessageBox(&box)) << "no message box within 5 s";
     EXPECT_FALSE(fifo.Stop()) << "the worker waited on the FIFO";
-    EXPECT_EQ(box->text().toStdString(), "Fehler beim Lesen der Datei");
-    ClickFirstButton(box);
+    EXPECT_EQ(box.text, "Fehler beim Lesen der Datei");
+    EXPECT_TRUE(AnswerMessageBox(IDOK));
     ASSERT_TRUE(tick.Wait());
 
     EXPECT_FALSE(app.fileSendActive.load());
     EXPECT_EQ(peer.ReadAvailable(50, 200), "");
     EXPECT_TRUE(NewSpans().empty());
 }
+#endif
 
 struct ResizeCase {
     const char* name;

@@ -1,15 +1,15 @@
 // The dialog "Internet IP-Adresse", opened through the main window's menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/AppContext.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ProgramMainWindow.h"
-#include "tests/support/Pump.h"
-#include "tests/support/ToolDialogs.h"
 #include "tools/LookupEndpointForTesting.h"
 #include "tools/LookupService.h"
 

@@ -1,19 +1,18 @@
 // The dialog "Datei senden", opened through the main window's menu command.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
-#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramMainWindow.h"
-#include "tests/support/Pump.h"
-#include "tests/support/FileDialogs.h"
-#include "tests/support/ToolDialogs.h"
-#include "tests/support/WindowThreadSteps.h"
+#include "tests/support/TempCurrentDir.h"
 
 namespace {
 
@@ -93,9 +92,8 @@ class Browsing : public SendFileDialog, public testing::WithParamInterface<bool>
 // field; a cancel leaves it as it was.
 TEST_P(Browsing, FillsThePathOnlyWhenAFileIsChosen) {
     const bool choose = GetParam();
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    const std::string chosen = directory.filePath("chosen.bin").toStdString();
+    TempCurrentDir directory;
+    const std::string chosen = (std::filesystem::path(directory.path()) / "chosen.bin").string();
     std::ofstream(chosen) << "data";
 
     HWND dialog = OpenDialog();
@@ -107,13 +105,12 @@ TEST_P(Browsing, FillsThePathOnlyWhenAFileIsChosen) {
     // deadline ends the dialog should it never go).
     auto sawFileDialog = std::make_shared<bool>(false);
     RepeatOnWindowThread([sawFileDialog, choose, chosen] {
-        QFileDialog* files = VisibleFileDialog();
-        if (files == nullptr) return *sawFileDialog;
+        if (!FileDialogOpen()) return *sawFileDialog;
         *sawFileDialog = true;
         if (choose) {
-            TypeAndOpen(files, QString::fromStdString(chosen));
+            TypeIntoFileDialogAndOpen(chosen);
         } else {
-            Press(files, QDialogButtonBox::Cancel);
+            CancelFileDialog();
         }
         return false;
     }, 20);
