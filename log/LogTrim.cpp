@@ -55,19 +55,21 @@ std::size_t CutInsideLine(HWND view, std::size_t at, std::size_t length) {
     return cut;
 }
 
+// Always the first span: the list is walked from its head, so reaching
+// the i-th would make a trim of thousands of short pieces quadratic.
 void RemoveSpans(LogSpanList& spans, std::size_t removed, LogTrimResult* result) {
     std::int32_t whole = 0;
-    for (std::int32_t i = 0; i < spans.GetCount() && removed > 0; ++i) {
-        auto* span = static_cast<LogSpan*>(spans.GetAt(i));
+    while (removed > 0 && spans.GetCount() > 0) {
+        auto* span = static_cast<LogSpan*>(spans.GetAt(0));
         const auto length = static_cast<std::size_t>(span->length);
         if (length > removed) {
             span->length -= static_cast<std::int32_t>(removed);
             break;
         }
         removed -= length;
+        spans.RemoveFirst(1);
         ++whole;
     }
-    spans.RemoveFirst(whole);
     result->spans = whole;
 }
 
