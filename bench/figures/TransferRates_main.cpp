@@ -30,6 +30,7 @@ constexpr int kLogPieces = 100000;
 constexpr double kWarmUpSeconds = 1.0;
 constexpr double kReceiveSeconds = 10.0;
 constexpr std::size_t kSendFileBytes = 2'000'000;
+constexpr std::uint64_t kPeerLead = 64 * 1024;
 
 // What a connection logs, in turn: received lines, a sent line, a notice,
 // a spacer line.
@@ -92,7 +93,9 @@ void MeasureReceive(double sleepSeconds) {
         Fail("receive: the program did not connect to the peer");
         return;
     }
-    StreamSender sender(std::move(socket), TextLines(7), 0);
+    // As fast as the program takes, a little ahead of it: its socket always
+    // holds more than a tick's bytes.
+    StreamSender sender(std::move(socket), TextLines(7), 0, kPeerLead, TakenInto(path));
     Pump(static_cast<int>(kWarmUpSeconds * 1000));
 
     const pid_t self = getpid();

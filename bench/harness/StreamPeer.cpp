@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -215,8 +217,18 @@ std::uint16_t FreeLoopbackPort() {
     return probe.port();
 }
 
-StreamSender::StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit) : socket_(std::move(socket)) {
+StreamSender::StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit)
+    : StreamSender(std::move(socket), std::move(source), limit, 0, nullptr) {}
+
+StreamSender::StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit, std::uint64_t lead,
+                           TakenCount taken)
+    : socket_(std::move(socket)), lead_(lead), taken_(std::move(taken)) {
     thread_ = std::thread([this, source = std::move(source), limit]() mutable { Run(std::move(source), limit); });
+}
+
+void StreamSender::WaitForRoom(std::size_t size) {
+    if (lead_ == 0 || !taken_) return;
+    while (!stop_ && sent_ + size > taken_() + lead_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 StreamSender::~StreamSender() {
@@ -227,8 +239,9 @@ StreamSender::~StreamSender() {
 void StreamSender::Run(ByteSource source, std::uint64_t limit) {
     std::vector<char> block(kBlock);
     while (!stop_ && (limit == 0 || sent_ < limit)) {
-        std::size_t size = block.size();
+        std::size_t size = lead_ ? std::min<std::size_t>(block.size(), lead_ / 4) : block.size();
         if (limit != 0 && limit - sent_ < size) size = static_cast<std::size_t>(limit - sent_);
+        WaitForRoom(size);
         source(block.data(), size);
         // Sent in pieces that wait at most a moment, so that Stop is seen.
         std::size_t done = 0;
@@ -303,4 +316,8 @@ long long FileSize(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return -1;
     return static_cast<long long>(info.st_size);
+}
+
+StreamSender::TakenCount TakenInto(const std::string& streamPath) {
+    return [streamPath] { return static_cast<std::uint64_t>(std::max(0LL, FileSize(streamPath))); };
 }

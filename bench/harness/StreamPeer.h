@@ -92,7 +92,18 @@ std::uint16_t FreeLoopbackPort();
 // Keeps the count and the SHA-256 of everything that went out.
 class StreamSender {
 public:
+    // How much of what was sent the other side has taken so far.
+    using TakenCount = std::function<std::uint64_t()>;
+
     StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit);
+    // Keeps at most lead bytes ahead of what the other side has taken: as
+    // fast as the program takes, without overrunning its socket's receive
+    // buffer. Flat out on loopback, the buffer's accounting closes the
+    // window before the queued data runs short, and the sender then waits
+    // for TCP's zero-window probes (a quarter of a second and more) while
+    // the program's socket runs dry: every 7th to 18th tick took less than
+    // its 10000 bytes.
+    StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit, std::uint64_t lead, TakenCount taken);
     ~StreamSender();
     StreamSender(const StreamSender&) = delete;
     StreamSender& operator=(const StreamSender&) = delete;
@@ -110,6 +121,8 @@ public:
 
 private:
     void Run(ByteSource source, std::uint64_t limit);
+    // Waits (seeing Stop) until sending size more keeps within the lead.
+    void WaitForRoom(std::size_t size);
 
     PeerSocket socket_;
     QCryptographicHash hash_{QCryptographicHash::Sha256};
@@ -117,6 +130,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> failed_{false};
+    std::uint64_t lead_ = 0;
+    TakenCount taken_;
     std::thread thread_;
 };
 
@@ -154,3 +169,5 @@ private:
 std::string FileSha256Hex(const std::string& path);
 // Size of a file in bytes; -1 when missing.
 long long FileSize(const std::string& path);
+// What the program has taken of a peer's data: the size of its stream file.
+StreamSender::TakenCount TakenInto(const std::string& streamPath);

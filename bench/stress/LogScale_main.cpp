@@ -108,7 +108,8 @@ void MeasureLineFree(double seconds) {
         Fail("line-free: the program did not connect");
         return;
     }
-    StreamSender sender(std::move(socket), LineFree(), 0);
+    // As fast as the program takes, a little ahead of it (see StreamSender).
+    StreamSender sender(std::move(socket), LineFree(), 0, 64 * 1024, TakenInto(path));
     Pump(1000);
     TakeLongestPumpStall();
     const long long size0 = FileSize(path);
