@@ -30,7 +30,8 @@ constexpr int kLogPieces = 100000;
 constexpr double kWarmUpSeconds = 1.0;
 constexpr double kReceiveSeconds = 10.0;
 constexpr std::size_t kSendFileBytes = 2'000'000;
-constexpr std::uint64_t kPeerLead = 64 * 1024;
+constexpr std::uint64_t kPeerLead = 32 * 1024;
+constexpr int kPeerSegment = 1460;
 
 // What a connection logs, in turn: received lines, a sent line, a notice,
 // a spacer line.
@@ -86,15 +87,16 @@ void Disconnect() {
 }
 
 void MeasureReceive(double sleepSeconds) {
-    PeerListener listener;
+    PeerListener listener(0, 16, 0, kPeerSegment);
     PeerSocket socket;
     std::string path;
     if (!Connect(listener, &socket, &path)) {
         Fail("receive: the program did not connect to the peer");
         return;
     }
-    // As fast as the program takes, a little ahead of it: its socket always
-    // holds more than a tick's bytes.
+    // As fast as the program takes, a little ahead of it in Ethernet's
+    // segments: its socket always holds more than a tick's bytes (see
+    // StreamSender).
     StreamSender sender(std::move(socket), TextLines(7), 0, kPeerLead, TakenInto(path));
     Pump(static_cast<int>(kWarmUpSeconds * 1000));
 

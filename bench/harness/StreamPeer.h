@@ -62,7 +62,8 @@ public:
     // port 0: a free port. backlog as for listen(). receiveBuffer > 0: the
     // receive buffer of every connection it accepts, in bytes (set before
     // listening, so the window it offers is small from the start).
-    explicit PeerListener(std::uint16_t port = 0, int backlog = 16, int receiveBuffer = 0);
+    // segment > 0: the largest TCP segment of its connections.
+    explicit PeerListener(std::uint16_t port = 0, int backlog = 16, int receiveBuffer = 0, int segment = 0);
     ~PeerListener();
     PeerListener(const PeerListener&) = delete;
     PeerListener& operator=(const PeerListener&) = delete;
@@ -97,12 +98,13 @@ public:
 
     StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit);
     // Keeps at most lead bytes ahead of what the other side has taken: as
-    // fast as the program takes, without overrunning its socket's receive
-    // buffer. Flat out on loopback, the buffer's accounting closes the
-    // window before the queued data runs short, and the sender then waits
-    // for TCP's zero-window probes (a quarter of a second and more) while
-    // the program's socket runs dry: every 7th to 18th tick took less than
-    // its 10000 bytes.
+    // fast as the program takes, without overrunning its socket. Flat out
+    // on loopback (64 KiB segments), the program's receive buffer filled
+    // with its accounting overhead long before its window, the window
+    // opened again only once the socket was nearly empty or a zero-window
+    // probe came (a quarter of a second and more), and every 7th to 18th
+    // tick took only 3-8 KB of its 10000 bytes. With Ethernet's segments
+    // (PeerListener's segment) and 32 KiB ahead, every tick takes its 10000.
     StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit, std::uint64_t lead, TakenCount taken);
     ~StreamSender();
     StreamSender(const StreamSender&) = delete;

@@ -101,15 +101,16 @@ void MeasureMemory(double megabytes) {
 }
 
 void MeasureLineFree(double seconds) {
-    PeerListener listener;
+    PeerListener listener(0, 16, 0, 1460);
     PeerSocket socket;
     std::string path;
     if (!Connect(listener, &socket, &path)) {
         Fail("line-free: the program did not connect");
         return;
     }
-    // As fast as the program takes, a little ahead of it (see StreamSender).
-    StreamSender sender(std::move(socket), LineFree(), 0, 64 * 1024, TakenInto(path));
+    // As fast as the program takes, a little ahead of it in Ethernet's
+    // segments (see StreamSender).
+    StreamSender sender(std::move(socket), LineFree(), 0, 32 * 1024, TakenInto(path));
     Pump(1000);
     TakeLongestPumpStall();
     const long long size0 = FileSize(path);
