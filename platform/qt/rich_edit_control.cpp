@@ -88,9 +88,11 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
         // never goes back to the bytes.
         if (style & ES_READONLY) state->text.SetDisplayLineLimit(kDisplayLineBytes);
         // Scrolled to the end, it stays there when the range grows later (a
-        // line laid out wider brings the horizontal bar, which takes a line).
+        // line laid out wider brings the horizontal bar, which takes a line;
+        // the range of an edit comes once the edit is done).
         QScrollBar* bar = edit->verticalScrollBar();
         auto atEnd = std::make_shared<bool>(true);
+        state->atEnd = atEnd;
         QObject::connect(bar, &QScrollBar::valueChanged, edit, [bar, atEnd](int value) { *atEnd = value == bar->maximum(); });
         QObject::connect(bar, &QScrollBar::rangeChanged, edit, [bar, atEnd](int, int maximum) {
             if (*atEnd) bar->setValue(maximum);
@@ -206,6 +208,9 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
         case WM_VSCROLL:
             FlushSelection(*state);
             Scroll(edit->verticalScrollBar(), wParam);
+            // The end, also of a range that is still to grow: keeping the
+            // caret in view may have moved the bar without a word.
+            if (LOWORD(wParam) == SB_BOTTOM && state->atEnd) *state->atEnd = true;
             return 0;
         case WM_HSCROLL:
             FlushSelection(*state);

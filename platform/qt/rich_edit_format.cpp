@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
 
 namespace {
@@ -97,6 +98,7 @@ QTextCharFormat MergeFormat(const CHARFORMATA& format) {
 
 void FormatRange(RichEditState& state, int from, int to, const CHARFORMATA& format) {
     QTextDocument* document = state.widget->document();
+    const RichEditLayout::Estimating estimating(document);
     const bool wasSyncing = state.syncing;
     state.syncing = true;
     QTextCursor cursor(document);

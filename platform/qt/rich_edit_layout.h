@@ -14,6 +14,27 @@ class RichEditLayout : public QPlainTextDocumentLayout {
 public:
     explicit RichEditLayout(QTextDocument* document);
 
+    // While one lives, a block not laid out yet answers with the height of
+    // its lines instead of being laid out: for the layer's own edits and
+    // caret moves, where the widget only measures how far its lines lie
+    // (from its top line to the caret at the end, say); what it paints and
+    // navigates is laid out as before. Any document without this layout
+    // is left alone.
+    // The blocks at the positions given are laid out all the same (the
+    // caret's, which the widget keeps in view line by line).
+    class Estimating {
+    public:
+        explicit Estimating(QTextDocument* document, int exactAt = -1, int alsoExactAt = -1);
+        ~Estimating();
+        Estimating(const Estimating&) = delete;
+        Estimating& operator=(const Estimating&) = delete;
+
+    private:
+        RichEditLayout* layout_;
+        bool saved_ = false;
+        int savedExact_[2] = {-1, -1};
+    };
+
     QRectF blockBoundingRect(const QTextBlock& block) const override;
     QSizeF documentSize() const override;
 
@@ -22,9 +43,12 @@ protected:
 
 private:
     void LayOut(const QTextBlock& block);
-    void PostWidthChange();
+    QRectF Estimate(const QTextBlock& block) const;
+    void PostSizeChange();
 
     int blockCount_ = 1;
     qreal widest_ = 0;
-    bool widthPosted_ = false;
+    bool sizePosted_ = false;
+    bool estimating_ = false;
+    int exactAt_[2] = {-1, -1};
 };

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -42,6 +43,9 @@ public:
     bool syncing = false;  // the layer itself is changing the document
     bool selectionDirty = false;
     bool flushPosted = false;
+    // A log that does not wrap: whether its view stays at the end as its
+    // range grows.
+    std::shared_ptr<bool> atEnd;
     // The format for text typed or inserted at the caret next (set on an
     // empty selection).
     std::optional<QTextCharFormat> insertionFormat;

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
 #include "platform/qt/window_thread.h"
 
@@ -52,15 +53,20 @@ void ApplyEdit(RichEditState& state, const RichEditText::DocumentEdit& edit, con
     if (!state.widget || (edit.removed == 0 && edit.inserted.empty())) return;
     QTextDocument* document = state.widget->document();
     Syncing syncing(state);
+    const RichEditLayout::Estimating estimating(document);
     QTextCursor cursor(document);
     cursor.setPosition(static_cast<int>(edit.start));
     cursor.setPosition(static_cast<int>(edit.start + edit.removed), QTextCursor::KeepAnchor);
+    // In an edit block the cursor does not lay out the line it ends in to
+    // find its x position.
+    cursor.beginEditBlock();
     if (edit.inserted.empty()) {
         cursor.removeSelectedText();
-        return;
+    } else {
+        const QTextCharFormat insertFormat = format ? *format : FormatAt(document, edit.start, edit.removed > 0);
+        cursor.insertText(ToQString(edit.inserted), insertFormat);
     }
-    const QTextCharFormat insertFormat = format ? *format : FormatAt(document, edit.start, edit.removed > 0);
-    cursor.insertText(ToQString(edit.inserted), insertFormat);
+    cursor.endEditBlock();
 }
 
 void PostFlush(RichEditState& state) {
@@ -130,9 +136,12 @@ void SetByteSelection(RichEditState& state, std::size_t anchor, std::size_t acti
 void FlushSelection(RichEditState& state) {
     if (!state.selectionDirty || !state.widget) return;
     state.selectionDirty = false;
+    const auto anchor = static_cast<int>(state.text.DocumentFromByte(state.anchor));
+    const auto active = static_cast<int>(state.text.DocumentFromByte(state.active));
+    const RichEditLayout::Estimating estimating(state.widget->document(), anchor, active);
     QTextCursor cursor(state.widget->document());
-    cursor.setPosition(static_cast<int>(state.text.DocumentFromByte(state.anchor)));
-    cursor.setPosition(static_cast<int>(state.text.DocumentFromByte(state.active)), QTextCursor::KeepAnchor);
+    cursor.setPosition(anchor);
+    cursor.setPosition(active, QTextCursor::KeepAnchor);
     Syncing syncing(state);
     state.widget->setTextCursor(cursor);
 }
