@@ -117,7 +117,10 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
     const HWND handle = window.handle;
     QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [handle](int position, int removed, int added) {
         if (!IsWindowThread() || !LayerAliveHere()) return;
-        if (RichEditState* s = ControlOf<RichEditState>(handle)) UserChangedDocument(*s, position, removed, added);
+        if (RichEditState* s = ControlOf<RichEditState>(handle)) {
+            s->lastInserted.reset();
+            UserChangedDocument(*s, position, removed, added);
+        }
     });
     auto selectionMoved = [handle] {
         if (!IsWindowThread() || !LayerAliveHere()) return;

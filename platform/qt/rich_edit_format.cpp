@@ -116,9 +116,21 @@ void FormatRange(RichEditState& state, int from, int to, const CHARFORMATA& form
             Select(cursor, run.first.first, run.first.second);
             cursor.setCharFormat(run.second);
         }
+        // The document tells of these changes only when the edit block ends.
+        if (!runs.empty()) state.lastInserted.reset();
     }
     const QTextCharFormat merge = MergeFormat(format);
-    if (!merge.properties().isEmpty()) {
+    const std::optional<RichEditState::InsertedRun>& inserted = state.lastInserted;
+    if (!merge.properties().isEmpty() && inserted && static_cast<std::size_t>(from) >= inserted->from &&
+        static_cast<std::size_t>(to) <= inserted->to) {
+        // Inside what was inserted last: one run, its format known.
+        QTextCharFormat merged = inserted->format;
+        merged.merge(merge);
+        if (merged != inserted->format) {
+            Select(cursor, from, to);
+            cursor.mergeCharFormat(merge);
+        }
+    } else if (!merge.properties().isEmpty()) {
         // Only the runs the merge changes, decided once per format (a range's
         // runs share a few): the document lays out again all a merge touches,
         // even where every format stays as it was.

@@ -354,7 +354,9 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     // The old bytes [left, oldEnd) became the new bytes [left, position).
     const std::size_t oldEnd = position >= insertedEnd ? position - insertedEnd + to : to;
     const std::size_t documentOldEnd = DocumentOfCharacterStart(oldEnd);
-    std::u16string oldText = DocumentOfBytes(left, oldEnd);
+    // Nothing new (the oldest text removed, say): all the old text goes,
+    // and need not be decoded to be compared.
+    std::u16string oldText = newText.empty() ? std::u16string() : DocumentOfBytes(left, oldEnd);
 
     const std::ptrdiff_t byteDelta = static_cast<std::ptrdiff_t>(newLength) - static_cast<std::ptrdiff_t>(oldLength);
     const std::ptrdiff_t documentDelta =
@@ -382,7 +384,7 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     const auto [prefix, suffix] = RichEditText::CommonEnds(oldText, newText);
     DocumentEdit edit;
     edit.start = documentLeft + prefix;
-    edit.removed = oldText.size() - prefix - suffix;
+    edit.removed = newText.empty() ? documentOldEnd - documentLeft : oldText.size() - prefix - suffix;
     edit.inserted = newText.substr(prefix, newText.size() - prefix - suffix);
     return edit;
 }

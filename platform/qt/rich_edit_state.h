@@ -46,6 +46,16 @@ public:
     // A log that does not wrap: whether its view stays at the end as its
     // range grows.
     std::shared_ptr<bool> atEnd;
+    // What the layer inserted last, in document positions, all of it in one
+    // format, as long as the document has not changed since: a format set
+    // inside it (the log colours each piece it appends) needs no walk
+    // through the runs of its lines.
+    struct InsertedRun {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        QTextCharFormat format;
+    };
+    std::optional<InsertedRun> lastInserted;
     // The format for text typed or inserted at the caret next (set on an
     // empty selection).
     std::optional<QTextCharFormat> insertionFormat;

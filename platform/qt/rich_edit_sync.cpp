@@ -60,13 +60,19 @@ void ApplyEdit(RichEditState& state, const RichEditText::DocumentEdit& edit, con
     // In an edit block the cursor does not lay out the line it ends in to
     // find its x position.
     cursor.beginEditBlock();
+    QTextCharFormat insertFormat;
     if (edit.inserted.empty()) {
         cursor.removeSelectedText();
     } else {
-        const QTextCharFormat insertFormat = format ? *format : FormatAt(document, edit.start, edit.removed > 0);
+        insertFormat = format ? *format : FormatAt(document, edit.start, edit.removed > 0);
         cursor.insertText(ToQString(edit.inserted), insertFormat);
     }
     cursor.endEditBlock();
+    // Told of the change, the document's listener has forgotten the run
+    // before.
+    if (!edit.inserted.empty()) {
+        state.lastInserted = RichEditState::InsertedRun{edit.start, edit.start + edit.inserted.size(), insertFormat};
+    }
 }
 
 void PostFlush(RichEditState& state) {
