@@ -1,11 +1,13 @@
-// Clicks by the mouse on Windows. A button gets the mouse messages a click
-// makes, at its middle: its own procedure captures the mouse on the press
-// and tells its parent on the release, so the handler runs below the
-// button's handling of WM_LBUTTONUP, as for the user's click. A menu item
-// clicked ends the system's menu loop first, which then posts WM_COMMAND
-// for the item: the command's handler runs from the window thread's loop,
-// with nothing of the menu below it; so the command is posted here too,
-// once the item is found in the bar and can be chosen.
+// Clicks by the mouse on Windows. A button gets the two mouse messages of a
+// click at its middle, one right after the other from a step of their own:
+// its procedure captures the mouse on the press and tells its parent on the
+// release, so the handler runs below the button's handling of WM_LBUTTONUP,
+// as for the user's click. (Posted apart, a window of another program coming
+// up in between would take the capture, and the release would click
+// nothing.) A menu item clicked ends the system's menu loop first, which then
+// posts WM_COMMAND for the item: the command's handler runs from the window
+// thread's loop with nothing of the menu below it; so the command is posted
+// here too, once the item is found in the bar and can be chosen.
 #include "tests/support/Desktop.h"
 
 namespace {
@@ -19,11 +21,13 @@ bool ItemChoosable(HMENU menu, UINT id) {
 }  // namespace
 
 void ClickByMouse(HWND button) {
-    RECT client{};
-    if (!GetClientRect(button, &client)) return;
-    const LPARAM middle = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    PostMessageA(button, WM_LBUTTONUP, 0, middle);
+    OnWindowThreadAfter(0, [button] {
+        RECT client{};
+        if (!IsWindow(button) || !GetClientRect(button, &client)) return;
+        const LPARAM middle = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        if (IsWindow(button)) SendMessageA(button, WM_LBUTTONUP, 0, middle);
+    });
 }
 
 bool ChooseMenuCommandByMouse(HWND window, UINT id) {
