@@ -28,7 +28,10 @@ protected:
 
     // "Tools" > "Internet IP-Adresse": the new dialog registers itself.
     static HWND OpenDialog() {
-        SendMessageA(app.mainWindow, WM_COMMAND, IDM_LOOKUP, 0);
+        if (!ChooseMenuCommand(app.mainWindow, IDM_LOOKUP)) {
+            ADD_FAILURE() << "the menu has no \"Internet IP-Adresse\"";
+            return nullptr;
+        }
         PumpFor(20);
         return app.lookupDialog.load();
     }

@@ -23,7 +23,10 @@ protected:
     // "Tools" > "Datei senden".
     static HWND OpenDialog() {
         const std::vector<HWND> before = VisibleWindowsTitled("Datei senden");
-        SendMessageA(app.mainWindow, WM_COMMAND, IDM_SEND_FILE, 0);
+        if (!ChooseMenuCommand(app.mainWindow, IDM_SEND_FILE)) {
+            ADD_FAILURE() << "the menu has no \"Datei senden\"";
+            return nullptr;
+        }
         PumpFor(20);
         for (HWND window : VisibleWindowsTitled("Datei senden")) {
             if (std::find(before.begin(), before.end(), window) == before.end()) return window;

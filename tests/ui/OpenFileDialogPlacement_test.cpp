@@ -14,7 +14,7 @@ namespace {
 using OpenFileDialogPlacement = ProgramWindowTest;
 
 TEST_F(OpenFileDialogPlacement, StaysInsideTheDesktop) {
-    SendMessageA(app.mainWindow, WM_COMMAND, IDM_SEND_FILE, 0);
+    ASSERT_TRUE(ChooseMenuCommand(app.mainWindow, IDM_SEND_FILE)) << "the menu has no \"Datei senden\"";
     std::vector<HWND> dialogs;
     ASSERT_TRUE(PumpUntil([&] { return !(dialogs = VisibleWindowsTitled("Datei senden")).empty(); }))
         << "no send dialog within 5 s";
