@@ -39,6 +39,7 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/rich_edit_positions.cpp
     platform/qt/rich_edit_sync.cpp
     platform/qt/rich_edit_widget.cpp
+    platform/qt/scroll_info.cpp
     platform/qt/shell_execute.cpp
     platform/qt/static_control.cpp
     platform/qt/text.cpp

@@ -224,6 +224,15 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define SB_TOP 6
 #define SB_BOTTOM 7
 
+// Scroll bars: which one, and what GetScrollInfo reads.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+
 // WM_SIZE types.
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
@@ -447,6 +456,19 @@ void PostQuitMessage(int exitCode);
 BOOL GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
+
+// Scroll bars. The highest position is nMax - nPage + 1: the last page shown.
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 
 // Geometry.
 BOOL GetWindowRect(HWND window, LPRECT rect);
