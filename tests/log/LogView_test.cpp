@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
-#include <QScrollBar>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestLogWindow.h"
 #include "tests/support/WorkerCall.h"
@@ -45,7 +43,9 @@ const AppendCase kAppendCases[] = {
      "! Mit localhost:80 verbunden. (Stream: 0-localhost.bin)\r\n< GET / HTTP/1.0\r\n> HTTP/1.0 200 OK\r\nDatei "
      "gesendet\r\n",
      {{57, Notice}, {18, Sent}, {19, Received}, {16, Plain}}},
-    {"UmlautsCountAsTheirBytes", {{Notice, "Server läuft"}}, "! Server läuft\r\n", {{17, Notice}}},
+    // UTF-8 on Linux, the ANSI code page on Windows: the span is the bytes.
+    {"UmlautsCountAsTheirBytes", {{Notice, "Server läuft"}}, "! Server läuft\r\n",
+     {{static_cast<std::int32_t>(sizeof "! Server läuft\r\n" - 1), Notice}}},
 };
 
 class LogViewAppend : public testing::TestWithParam<AppendCase> {
@@ -155,14 +155,16 @@ TEST(LogViewScroll, EachAppendScrollsToTheBottom) {
     TestLogWindow log;
     for (int i = 0; i < 200; ++i) app.AppendLog("eine Zeile", Plain);
     PumpFor(50);
-    auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(log.view()));
-    ASSERT_NE(area, nullptr);
-    QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0) << "the test needs more lines than the view shows";
-    bar->setValue(0);
+    ASSERT_TRUE(log.Scrollable()) << "the test needs more lines than the view shows";
+    // The user drags the scroll bar to the top.
+    SendMessageA(log.view(), WM_VSCROLL, SB_TOP, 0);
+    PumpFor(50);
+    ASSERT_EQ(log.VerticalScroll().nPos, log.VerticalScroll().nMin);
+    ASSERT_FALSE(log.ShowsTheEnd());
+    SendMessageA(log.view(), WM_VSCROLL, SB_TOP, 0);
     app.AppendLog("noch eine", Plain);
     PumpFor(50);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(log.ShowsTheEnd());
 }
 
 // The worker's appends run on the window thread, one at a time, so pieces
