@@ -1,26 +1,41 @@
 // Receives that cannot be captured as they are: a full disk, a directory
-// that cannot be written, a link or FIFO put in place of the stream file. No
-// gap in a capture goes unsaid, no stream file has one in its middle, and no
-// link is followed.
+// that cannot be written, something put in place of the stream file (a
+// directory; on Linux a link or a FIFO, on Windows a file another program
+// holds). No gap in a capture goes unsaid, no stream file has one in its
+// middle, and no link is followed.
+//
+// The full disk (a file size limit) and the directory that cannot be written
+// (its permission bits) are Linux cases: Windows has no file size limit of a
+// process, ignores the read-only mark of a directory, and Wine checks no
+// access lists, so neither can be made there.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/OrdinaryUserFiles.h"
-#include "tests/support/PlantedFifo.h"
-#include "tests/support/Pump.h"
 #include "tests/support/TempCurrentDir.h"
 
+#ifdef _WIN32
+#include "tests/support/HeldOpenFile.h"
+#else
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "tests/support/OrdinaryUserFiles.h"
+#include "tests/support/PlantedFifo.h"
+#endif
+
 namespace {
+
+namespace fs = std::filesystem;
 
 const char kFirstFile[] = "0-127.0.0.1.bin";
 const char kSecondFile[] = "1-127.0.0.1.bin";
@@ -32,6 +47,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+#ifndef _WIN32
 // A disk that is full for files above size bytes, for the whole process,
 // while the object lives: writes beyond it fail (EFBIG) instead of ending the
 // process with SIGXFSZ.
@@ -55,6 +71,7 @@ private:
     void (*previousHandler)(int) = nullptr;
     bool set = false;
 };
+#endif
 
 class StreamCaptureGaps : public ConnectionWindowTest {
 protected:
@@ -79,6 +96,7 @@ protected:
     PeerConnection server;
 };
 
+#ifndef _WIN32
 TEST_F(StreamCaptureGaps, AFullDiskIsReportedAndWhatFollowsGoesIntoANewFile) {
     server = ConnectToPeer();
     Receive("0123456789");
@@ -132,33 +150,65 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
     EXPECT_EQ(FileContents(kFirstFile), "kept");
     EXPECT_FALSE(FileExists(kSecondFile));
 }
+#endif
+
+// What a swap leaves to the end of the test (a FIFO's watch, a held file).
+class Planted {
+public:
+    virtual ~Planted() = default;
+    // True when the code under test waited on what was planted.
+    virtual bool WaitedOn() { return false; }
+};
+
+#ifdef _WIN32
+class HeldPlant : public Planted {
+public:
+    HeldPlant() : file(kFirstFile, "") { EXPECT_TRUE(file.valid()); }
+    HeldOpenFile file;
+};
+#else
+class FifoPlant : public Planted {
+public:
+    FifoPlant() : fifo(kFirstFile) { EXPECT_TRUE(fifo.valid()); }
+    bool WaitedOn() override { return fifo.Stop(); }
+    PlantedFifo fifo;
+};
+#endif
 
 // What is put in place of the stream file while the connection goes on.
 struct SwapCase {
     const char* name;
-    std::unique_ptr<PlantedFifo> (*swapIn)();
+    std::unique_ptr<Planted> (*swapIn)();
 };
 void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
 
 const char kUsersFile[] = "users-file";
 
 const SwapCase kSwapCases[] = {
+    {"Directory",
+     [] {
+         EXPECT_TRUE(fs::create_directory(kFirstFile));
+         return std::make_unique<Planted>();
+     }},
+#ifdef _WIN32
+    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>()); }},
+#else
     {"LinkToAFileOfTheUser",
      [] {
-         EXPECT_EQ(symlink(kUsersFile, kFirstFile), 0);
-         return std::unique_ptr<PlantedFifo>();
+         std::error_code error;
+         fs::create_symlink(kUsersFile, kFirstFile, error);
+         EXPECT_FALSE(error) << error.message();
+         return std::make_unique<Planted>();
      }},
     {"DanglingLink",
      [] {
-         EXPECT_EQ(symlink("created-through-the-link", kFirstFile), 0);
-         return std::unique_ptr<PlantedFifo>();
+         std::error_code error;
+         fs::create_symlink("created-through-the-link", kFirstFile, error);
+         EXPECT_FALSE(error) << error.message();
+         return std::make_unique<Planted>();
      }},
-    {"Fifo",
-     [] {
-         auto fifo = std::make_unique<PlantedFifo>(kFirstFile);
-         EXPECT_TRUE(fifo->valid());
-         return fifo;
-     }},
+    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>()); }},
+#endif
 };
 
 class StreamFileSwapped : public StreamCaptureGaps, public testing::WithParamInterface<SwapCase> {};
@@ -167,13 +217,11 @@ TEST_P(StreamFileSwapped, IsNeverWrittenThroughAndTheBytesGoIntoANewFile) {
     ASSERT_TRUE(WriteWholeFile(kUsersFile, "the user's own data"));
     server = ConnectToPeer();
     Receive("before");
-    ASSERT_EQ(unlink(kFirstFile), 0);
-    std::unique_ptr<PlantedFifo> fifo = GetParam().swapIn();
+    ASSERT_TRUE(fs::remove(kFirstFile));
+    std::unique_ptr<Planted> planted = GetParam().swapIn();
     Receive("after");
 
-    if (fifo) {
-        EXPECT_FALSE(fifo->Stop()) << "the worker waited on the FIFO";
-    }
+    EXPECT_FALSE(planted->WaitedOn()) << "the worker waited on what was planted";
     EXPECT_EQ(FileContents(kUsersFile), "the user's own data");
     EXPECT_FALSE(FileExists("created-through-the-link"));
     EXPECT_EQ(FileContents(kSecondFile), "after");

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/AppContext.h"
-#include "tests/support/MessageBoxAnswerer.h"
-#include "tests/support/Pump.h"
-#include "tests/support/RecordingXdgOpen.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/TempCurrentDir.h"
 #include "tests/support/TestLogWindow.h"
 
@@ -88,7 +85,7 @@ TEST_F(StreamCapture, TakenNamesAreSkippedAndKeepTheirContent) {
 }
 
 TEST_F(StreamCapture, ANameTakenByADirectoryIsSkipped) {
-    ASSERT_EQ(mkdir("0-localhost.bin", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("0-localhost.bin"));
     app.StartStreamFile("localhost");
     EXPECT_STREQ(app.streamPath, "1-localhost.bin");
 }
@@ -163,21 +160,27 @@ const CopyCase kCopyCases[] = {
 };
 
 // The file one recorded call was asked to open, made absolute against the
-// opener's current directory.
+// opener's current directory, in the system's own form.
 std::string OpenedFile(const std::string& record) {
     const std::size_t firstEnd = record.find('\n');
     if (firstEnd == std::string::npos) return {};
-    const std::string directory = record.substr(0, firstEnd);
+    const std::filesystem::path directory = record.substr(0, firstEnd);
     std::string file = record.substr(firstEnd + 1);
     if (!file.empty() && file.back() == '\n') file.pop_back();
     if (file.find('\n') != std::string::npos) return "more than one argument or call: " + record;
-    return file.empty() || file[0] == '/' ? file : directory + "/" + file;
+    if (file.empty()) return file;
+    const std::filesystem::path opened = file;
+    return (opened.is_absolute() ? opened : directory / opened).lexically_normal().string();
+}
+
+std::string CopyPath(const TempCurrentDir& directory) {
+    return (std::filesystem::path(directory.path()) / "tempstream.txt").lexically_normal().string();
 }
 
 class StreamCopy : public StreamCapture, public testing::WithParamInterface<CopyCase> {
 protected:
     TestLogWindow window;  // the copy's owner window
-    RecordingXdgOpen shell;
+    RecordingDocumentOpener shell;
 };
 
 TEST_P(StreamCopy, WritesTheConvertedCopyAndHandsItToTheShell) {
@@ -191,7 +194,7 @@ TEST_P(StreamCopy, WritesTheConvertedCopyAndHandsItToTheShell) {
     EXPECT_TRUE(exists);
     EXPECT_EQ(ReadWholeFile("0-localhost.bin"), c.stream) << "the stream file stays as it was";
     EXPECT_TRUE(PumpUntil([&] { return !shell.Record().empty(); }, 10000));
-    EXPECT_EQ(OpenedFile(shell.Record()), directory.path() + "/tempstream.txt") << shell.Record();
+    EXPECT_EQ(OpenedFile(shell.Record()), CopyPath(directory)) << shell.Record();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StreamCopy, testing::ValuesIn(kCopyCases),
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StreamCopy, testing::ValuesIn(kCopyCases),
 
 TEST_F(StreamCapture, TheCopyReplacesAnEarlierOne) {
     TestLogWindow window;
-    RecordingXdgOpen shell;
+    RecordingDocumentOpener shell;
     ASSERT_TRUE(WriteWholeFile("tempstream.txt", "an earlier, longer copy"));
     app.StartStreamFile("localhost");
     app.AppendStream("kurz", 4);
@@ -227,19 +230,19 @@ const CopyFailureCase kCopyFailures[] = {
      [] {
          app.StartStreamFile("localhost");
          app.AppendStream("data", 4);
-         mkdir("tempstream.txt", 0755);
+         std::filesystem::create_directory("tempstream.txt");
      }},
 };
 
 class StreamCopyFailure : public StreamCapture, public testing::WithParamInterface<CopyFailureCase> {
 protected:
     TestLogWindow window;
-    RecordingXdgOpen shell;
+    RecordingDocumentOpener shell;
 };
 
 TEST_P(StreamCopyFailure, ShowsTheErrorBoxAndOpensNothing) {
     GetParam().prepare();
-    MessageBoxAnswerer answerer({QMessageBox::Ok});
+    MessageBoxAnswerer answerer({IDOK});
     app.OpenStreamCopy();
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].text, kCopyError);

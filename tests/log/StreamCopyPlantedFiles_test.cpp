@@ -1,25 +1,34 @@
 // "Streamdatei öffnen" with something planted at "tempstream.txt" in the
 // current directory, the copy of a peer's bytes, through the real main
 // window's button: the copy never runs, never writes through a link, never
-// waits on a FIFO.
+// waits on a FIFO, never takes a file another program holds.
+//
+// What may be planted differs by system. Both: an earlier copy, a hard link
+// to a file of the user, a directory. Linux: symbolic links and a FIFO
+// (Wine's symbolic links are not the system's, and Windows has no FIFO at a
+// file name). Windows: a file another program holds open without sharing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/AppContext.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/MessageBoxAnswerer.h"
-#include "tests/support/PlantedFifo.h"
 #include "tests/support/ProgramMainWindow.h"
-#include "tests/support/Pump.h"
-#include "tests/support/RecordingXdgOpen.h"
+#include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/TempCurrentDir.h"
 
+#ifdef _WIN32
+#include "tests/support/HeldOpenFile.h"
+#else
+#include "tests/support/PlantedFifo.h"
+#endif
+
 namespace {
+
+namespace fs = std::filesystem;
 
 const char kCopyError[] = "Beim Öffnen der temporären Streamdatei ist ein Fehler aufgetreten";
 const char kCopyName[] = "tempstream.txt";
@@ -30,44 +39,108 @@ const std::string kScriptCopy = "#!/usr/bin/env -S sh\r\ntouch x #";
 // A file of the user's that a planted link points to.
 const char kUsersFile[] = "users-file";
 const char kUsersContent[] = "the user's own data";
+// What another program holds at the name.
+const char kHeldContent[] = "another program's";
+
+// What a plant leaves to the end of the test (a FIFO's watch, a held file).
+class Planted {
+public:
+    virtual ~Planted() = default;
+    // True when the code under test waited on what was planted.
+    virtual bool WaitedOn() { return false; }
+};
+
+#ifdef _WIN32
+class HeldPlant : public Planted {
+public:
+    HeldPlant() : file(kCopyName, kHeldContent) { EXPECT_TRUE(file.valid()); }
+    HeldOpenFile file;
+};
+#else
+class FifoPlant : public Planted {
+public:
+    FifoPlant() : fifo(kCopyName) { EXPECT_TRUE(fifo.valid()); }
+    bool WaitedOn() override { return fifo.Stop(); }
+    PlantedFifo fifo;
+};
+#endif
 
 struct PlantCase {
     const char* name;
-    // Puts something at "tempstream.txt"; may return a FIFO it made.
-    std::unique_ptr<PlantedFifo> (*plant)();
-    // The copy cannot be made: the box instead of the opener.
+    // Puts something at "tempstream.txt".
+    std::unique_ptr<Planted> (*plant)();
+    // The copy cannot be made: the box instead of the opener, and what stood
+    // there is left as it was (leftAlone says so).
     bool refused;
+    bool (*leftAlone)();
+    // The case made a file of the user's, which must keep its content; in
+    // every other case no such file may appear.
+    bool usersFile;
 };
 void PrintTo(const PlantCase& c, std::ostream* out) { *out << c.name; }
 
+std::unique_ptr<Planted> Nothing() { return std::make_unique<Planted>(); }
+
 const PlantCase kPlantCases[] = {
+#ifdef _WIN32
+    {"LeftOver",
+     [] {
+         EXPECT_TRUE(WriteWholeFile(kCopyName, "an earlier copy"));
+         return Nothing();
+     },
+     false, nullptr, false},
+#else
     {"ExecutableLeftOver",
      [] {
          EXPECT_TRUE(WriteWholeFile(kCopyName, "an earlier copy"));
-         EXPECT_EQ(chmod(kCopyName, 0755), 0);
-         return std::unique_ptr<PlantedFifo>();
+         std::error_code error;
+         fs::permissions(kCopyName, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec,
+                         error);
+         EXPECT_FALSE(error);
+         return Nothing();
      },
-     false},
+     false, nullptr, false},
+#endif
+    {"HardLinkToAFileOfTheUser",
+     [] {
+         EXPECT_TRUE(WriteWholeFile(kUsersFile, kUsersContent));
+         std::error_code error;
+         fs::create_hard_link(kUsersFile, kCopyName, error);
+         EXPECT_FALSE(error) << error.message();
+         return Nothing();
+     },
+     false, nullptr, true},
+    {"Directory",
+     [] {
+         EXPECT_TRUE(fs::create_directory(kCopyName));
+         return Nothing();
+     },
+     true, [] { return fs::is_directory(fs::symlink_status(kCopyName)); }, false},
+#ifdef _WIN32
+    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>()); }, true,
+     [] { return ReadWholeFile(kCopyName) == kHeldContent; }, false},
+#else
     {"LinkToAFileOfTheUser",
      [] {
          EXPECT_TRUE(WriteWholeFile(kUsersFile, kUsersContent));
-         EXPECT_EQ(symlink(kUsersFile, kCopyName), 0);
-         return std::unique_ptr<PlantedFifo>();
+         std::error_code error;
+         fs::create_symlink(kUsersFile, kCopyName, error);
+         EXPECT_FALSE(error) << error.message();
+         return Nothing();
      },
-     false},
+     false, nullptr, true},
     {"DanglingLink",
      [] {
-         EXPECT_EQ(symlink(kUsersFile, kCopyName), 0);
-         return std::unique_ptr<PlantedFifo>();
+         std::error_code error;
+         fs::create_symlink(kUsersFile, kCopyName, error);
+         EXPECT_FALSE(error) << error.message();
+         return Nothing();
      },
-     false},
-    {"Fifo",
-     [] {
-         auto fifo = std::make_unique<PlantedFifo>(kCopyName);
-         EXPECT_TRUE(fifo->valid());
-         return fifo;
-     },
-     true},
+     false, nullptr, false},
+    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>()); }, true,
+     [] { return fs::is_fifo(fs::symlink_status(kCopyName)); }, false},
+#endif
 };
 
 class StreamCopyPlantedFile : public testing::TestWithParam<PlantCase> {
@@ -87,7 +160,7 @@ protected:
     }
 
     TempCurrentDir directory;
-    RecordingXdgOpen shell;
+    RecordingDocumentOpener shell;
     PeerListener listener;
     PeerConnection peer;
 };
@@ -95,34 +168,35 @@ protected:
 TEST_P(StreamCopyPlantedFile, IsNeitherFollowedNorRunNorWaitedOn) {
     const PlantCase& c = GetParam();
     ReceiveFromPeer(kPeerScript);
-    std::unique_ptr<PlantedFifo> fifo = c.plant();
-    MessageBoxAnswerer answerer({QMessageBox::Ok});
+    std::unique_ptr<Planted> planted = c.plant();
+    MessageBoxAnswerer answerer({IDOK});
 
-    SendMessageA(app.streamButton, BM_CLICK, 0, 0);
+    Click(app.streamButton);
 
-    if (fifo) {
-        EXPECT_FALSE(fifo->Stop()) << "the window thread waited on the FIFO";
-    }
-    struct stat copy {};
-    ASSERT_EQ(lstat(kCopyName, &copy), 0);
+    EXPECT_FALSE(planted->WaitedOn()) << "the window thread waited on what was planted";
+    const fs::file_status copy = fs::symlink_status(kCopyName);
     if (c.refused) {
         ASSERT_EQ(answerer.seen().size(), 1u);
         EXPECT_EQ(answerer.seen()[0].text, kCopyError);
-        EXPECT_TRUE(S_ISFIFO(copy.st_mode)) << "what stood there is left alone";
+        EXPECT_TRUE(c.leftAlone()) << "what stood there is left alone";
         PumpFor(300);
         EXPECT_EQ(shell.Record(), "");
     } else {
         EXPECT_TRUE(answerer.seen().empty());
-        EXPECT_TRUE(S_ISREG(copy.st_mode));
-        EXPECT_EQ(copy.st_mode & 07777, 0600u) << "readable and writable by the owner only, never executable";
+        ASSERT_EQ(copy.type(), fs::file_type::regular);
+#ifndef _WIN32
+        // Windows runs files by their name, never by a mode.
+        EXPECT_EQ(copy.permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << "readable and writable by the owner only, never executable";
+#endif
         EXPECT_EQ(ReadWholeFile(kCopyName), kScriptCopy);
         EXPECT_TRUE(PumpUntil([&] { return !shell.Record().empty(); }, 10000)) << "the opener was not asked";
-        EXPECT_EQ(shell.Record(), directory.path() + "\n" + directory.path() + "/" + kCopyName + "\n");
+        EXPECT_EQ(shell.Record(), directory.path() + "\n" + (fs::path(directory.path()) / kCopyName).string() + "\n");
     }
     // The user's file is untouched, a dangling link's target never created.
     bool usersFileExists = false;
     const std::string usersFile = ReadWholeFile(kUsersFile, &usersFileExists);
-    if (std::string(c.name) == "LinkToAFileOfTheUser") {
+    if (c.usersFile) {
         EXPECT_EQ(usersFile, kUsersContent);
     } else {
         EXPECT_FALSE(usersFileExists);
