@@ -33,6 +33,10 @@ void OnWindowThreadAfter(int delayMs, std::function<void()> step);
 
 // The shown top-level windows and dialogs with this caption.
 std::vector<HWND> VisibleWindowsTitled(const char* caption);
+// All of the program's shown top-level windows and dialogs. Message boxes
+// are among them only where the system makes them windows (Windows): look
+// for those with OpenMessageBox.
+std::vector<HWND> VisibleTopLevelWindows();
 
 // ---- Reading --------------------------------------------------------------
 
@@ -40,6 +44,22 @@ std::string WindowText(HWND window);
 std::string DialogItemText(HWND dialog, int id);
 // The texts of a dialog's static controls, in their order.
 std::vector<std::string> StaticTexts(HWND dialog);
+// A child window's rectangle in its parent's client coordinates.
+RECT PlacementInParent(HWND window);
+// The sizes (width and height alike) of the icons the window shows, in its
+// title bar and where the desktop shows it large.
+std::vector<int> WindowIconSizes(HWND window);
+
+// An entry of a window's menu bar: a popup with its items, a command with
+// its id, or a separator.
+struct MenuEntry {
+    std::string text;
+    UINT id = 0;
+    bool separator = false;
+    std::vector<MenuEntry> items;
+};
+// The window's menu bar, its popups in their order.
+std::vector<MenuEntry> MenuBarOf(HWND window);
 
 // ---- Clicking and typing --------------------------------------------------
 

@@ -1,22 +1,40 @@
 #include "tests/support/ProgramWindow.h"
 
-#include <QDir>
-#include <QWidget>
 #include <atomic>
+#include <chrono>
+#include <random>
+#include <system_error>
 #include <thread>
 
-#include <unistd.h>
-
-#include "platform/qt/window_internal.h"
 #include "tests/support/Deadlines.h"
-#include "tests/support/Pump.h"
-#include "tests/support/WindowText.h"
+#include "tests/support/Desktop.h"
 #include "ui/StartUp.h"
 
+namespace {
+
+// A directory of the test's own under the system's temporary one.
+std::filesystem::path MakeTemporaryDirectory() {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return {};
+    std::mt19937_64 random(std::random_device{}() ^
+                           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("kestrune-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, error)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
 void ProgramWindowTest::SetUp() {
-    ASSERT_TRUE(directory_.isValid());
-    previousDirectory_ = QDir::currentPath().toStdString();
-    ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
+    directory_.path_ = MakeTemporaryDirectory();
+    ASSERT_FALSE(directory_.path_.empty()) << "no temporary directory";
+    std::error_code error;
+    previousDirectory_ = std::filesystem::current_path(error);
+    std::filesystem::current_path(directory_.path_, error);
+    ASSERT_FALSE(error) << "cannot enter " << directory_.path_.string() << ": " << error.message();
     OpenMainWindow(app, GetModuleHandleA(nullptr));
     ASSERT_TRUE(IsWindow(app.mainWindow));
     PumpFor(20);
@@ -26,9 +44,12 @@ void ProgramWindowTest::TearDown() {
     if (IsWindow(app.mainWindow)) DestroyWindow(app.mainWindow);
     StopWorkerServing();
     UnregisterClassA(mainWindowClass, GetModuleHandleA(nullptr));
+    std::error_code error;
     if (!previousDirectory_.empty()) {
-        EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
+        std::filesystem::current_path(previousDirectory_, error);
+        EXPECT_FALSE(error) << "cannot go back to " << previousDirectory_.string();
     }
+    if (!directory_.path_.empty()) std::filesystem::remove_all(directory_.path_, error);
 }
 
 void ProgramWindowTest::StopWorkerServing() {
@@ -45,13 +66,4 @@ void ProgramWindowTest::StopWorkerServing() {
 
 std::string ProgramWindowTest::TextOf(HWND window) { return WindowText(window); }
 
-RECT ProgramWindowTest::PlacementOf(HWND window) {
-    RECT outer = {};
-    GetWindowRect(window, &outer);
-    // Where the parent's client area starts on the screen.
-    QPoint origin;
-    if (QWidget* widget = WidgetOf(window); widget && widget->parentWidget()) {
-        origin = widget->parentWidget()->mapToGlobal(QPoint(0, 0));
-    }
-    return {outer.left - origin.x(), outer.top - origin.y(), outer.right - origin.x(), outer.bottom - origin.y()};
-}
+RECT ProgramWindowTest::PlacementOf(HWND window) { return PlacementInParent(window); }

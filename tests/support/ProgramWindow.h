@@ -6,10 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <filesystem>
 #include <string>
 
 #include "app/AppContext.h"
+
+// The temporary directory a test runs in.
+class TestDirectory {
+public:
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    friend class ProgramWindowTest;
+    std::filesystem::path path_;
+};
 
 class ProgramWindowTest : public testing::Test {
 public:
@@ -25,9 +35,10 @@ protected:
     // so that request flags stay as the window thread left them.
     static void StopWorkerServing();
 
-    const QTemporaryDir& directory() const { return directory_; }
+    // The test's current directory.
+    const TestDirectory& directory() const { return directory_; }
 
 private:
-    QTemporaryDir directory_;
-    std::string previousDirectory_;
+    TestDirectory directory_;
+    std::filesystem::path previousDirectory_;
 };

@@ -1,8 +1,8 @@
 // The layout as the real controls show it, read back from the window system.
 #include <gtest/gtest.h>
 
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramWindow.h"
-#include "tests/support/Pump.h"
 #include "tests/support/RectCompare.h"
 #include "ui/LayoutTable.h"
 

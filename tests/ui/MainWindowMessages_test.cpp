@@ -1,20 +1,15 @@
 // The main window's command table and private messages.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/PrivateMessages.h"
-#include "platform/qt/window_internal.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramWindow.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
@@ -27,34 +22,25 @@ protected:
     }
 };
 
-std::set<QWidget*> VisibleTopLevels() {
-    std::set<QWidget*> widgets;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible()) widgets.insert(widget);
-    }
-    return widgets;
+std::set<HWND> VisibleTopLevels() {
+    const std::vector<HWND> windows = VisibleTopLevelWindows();
+    return {windows.begin(), windows.end()};
 }
 
 // Runs action on the window thread's loop as soon as a new top-level window
-// shows, while the call that opened it waits; gives up after a few seconds.
-void OnNextWindow(const std::set<QWidget*>& before, std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, before, action, waited] {
-        for (QWidget* widget : VisibleTopLevels()) {
-            if (!before.count(widget)) {
-                poll->stop();
-                poll->deleteLater();
-                action(widget);
-                return;
+// shows, while the call that opened it waits.
+void OnNextWindow(const std::set<HWND>& before, std::function<void(HWND)> action) {
+    RepeatOnWindowThread(
+        [before, action] {
+            for (HWND window : VisibleTopLevels()) {
+                if (!before.count(window)) {
+                    action(window);
+                    return true;
+                }
             }
-        }
-        if (++*waited > 500) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
+            return false;
+        },
+        10);
 }
 
 void Command(WORD id, WORD code = 0) { SendMessageA(app.mainWindow, WM_COMMAND, MAKEWPARAM(id, code), 0); }
@@ -85,7 +71,7 @@ TEST_F(MainWindowMessages, ConnectionButtonsRaiseTheirRequestOnly) {
 }
 
 TEST_F(MainWindowMessages, HelpAndUnknownCommandsDoNothing) {
-    const std::set<QWidget*> before = VisibleTopLevels();
+    const std::set<HWND> before = VisibleTopLevels();
     for (const WORD id : {WORD{IDM_HELP}, WORD{0}, WORD{40002}, WORD{40005}, WORD{5005}, WORD{12345}}) {
         Command(id);
         PumpFor(20);
@@ -95,31 +81,25 @@ TEST_F(MainWindowMessages, HelpAndUnknownCommandsDoNothing) {
         EXPECT_EQ(app.lookupActive.load(), 0);
         EXPECT_TRUE(IsWindow(app.mainWindow));
         EXPECT_EQ(VisibleTopLevels(), before);
+        EXPECT_FALSE(OpenMessageBox());
     }
 }
 
 TEST_F(MainWindowMessages, StreamButtonOpensTheStreamCopy) {
     // No stream file yet: the copy cannot be made, which its message box says.
-    QString shown;
-    OnNextWindow(VisibleTopLevels(), [&shown](QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) {
-            shown = box->text();
-            box->buttons().front()->click();
-        } else {
-            window->close();
-        }
-    });
+    MessageBoxAnswerer answerer({IDOK});
     Command(IDC_OPEN_STREAM);
-    EXPECT_EQ(shown, QString::fromUtf8("Beim Öffnen der temporären Streamdatei ist ein Fehler aufgetreten"));
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].text, "Beim Öffnen der temporären Streamdatei ist ein Fehler aufgetreten");
 }
 
 TEST_F(MainWindowMessages, InfoCommandShowsTheModalInfoBox) {
-    QString title;
+    std::string title;
     bool mainEnabledMeanwhile = true;
-    OnNextWindow(VisibleTopLevels(), [&](QWidget* window) {
-        title = window->windowTitle();
+    OnNextWindow(VisibleTopLevels(), [&](HWND window) {
+        title = WindowText(window);
         mainEnabledMeanwhile = IsWindowEnabled(app.mainWindow);
-        window->close();
+        ClickDialogButton(window, IDOK);
     });
     Command(IDM_INFO);
     EXPECT_EQ(title, "Info");
@@ -128,12 +108,12 @@ TEST_F(MainWindowMessages, InfoCommandShowsTheModalInfoBox) {
 }
 
 // Runs the command and returns the one top-level window it opened, or null.
-QWidget* OpenedBy(WORD id) {
-    const std::set<QWidget*> before = VisibleTopLevels();
+HWND OpenedBy(WORD id) {
+    const std::set<HWND> before = VisibleTopLevels();
     Command(id);
     PumpFor(20);
-    QWidget* opened = nullptr;
-    for (QWidget* widget : VisibleTopLevels()) {
+    HWND opened = nullptr;
+    for (HWND widget : VisibleTopLevels()) {
         if (before.count(widget)) continue;
         if (opened) return nullptr;
         opened = widget;
@@ -155,18 +135,18 @@ TEST_F(MainWindowMessages, ToolCommandsOpenANewModelessDialogEachTime) {
     SetWindowTextA(app.hostEdit, "vorher");
     for (const ToolCase& c : toolCases) {
         SCOPED_TRACE(c.title);
-        QWidget* first = OpenedBy(c.id);
-        QWidget* second = OpenedBy(c.id);
+        HWND first = OpenedBy(c.id);
+        HWND second = OpenedBy(c.id);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         EXPECT_NE(first, second);
-        EXPECT_EQ(first->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(second->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(WindowText(first), c.title);
+        EXPECT_EQ(WindowText(second), c.title);
         // Modeless: the main window stays usable.
         EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
         if (c.id == IDM_LOOKUP) {
             // The newer one registered itself last, leaving the server field.
-            EXPECT_EQ(app.lookupDialog.load(), HandleOf(second));
+            EXPECT_EQ(app.lookupDialog.load(), second);
             EXPECT_EQ(TextOf(app.hostEdit), "vorher");
         }
     }
@@ -175,7 +155,7 @@ TEST_F(MainWindowMessages, ToolCommandsOpenANewModelessDialogEachTime) {
 // Takes the thread's messages until the quit message; its exit code, or -1
 // when none came within a few seconds.
 int QuitCodeOfNextLoop() {
-    QTimer::singleShot(5000, [] { PostQuitMessage(-1); });
+    OnWindowThreadAfter(5000, [] { PostQuitMessage(-1); });
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -192,9 +172,7 @@ TEST_F(MainWindowMessages, ExitCommandAndCloseButtonCloseTheWindowAndEndTheLoop)
 }
 
 TEST_F(MainWindowMessages, CloseButtonClickClosesTheWindow) {
-    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(app.closeButton));
-    ASSERT_NE(button, nullptr);
-    button->click();
+    Click(app.closeButton);
     PumpFor(20);
     EXPECT_FALSE(IsWindow(app.mainWindow));
     EXPECT_EQ(QuitCodeOfNextLoop(), 0);
@@ -236,34 +214,37 @@ TEST_F(MainWindowMessages, WorkerLogAppendsArriveThroughTheWindow) {
 // The menu bar: popups, items and separator as the menu resource has them,
 // and its items reach the command table.
 TEST_F(MainWindowMessages, MenuBarHasTheProgramToolsAndHelpMenus) {
-    QMenuBar* bar = WidgetOf(app.mainWindow)->window()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
+    struct Item {
+        const char* text;  // "" for a separator
+        UINT id;
+    };
     struct Popup {
         const char* title;
-        std::vector<const char*> items;  // "" for a separator
+        std::vector<Item> items;
     };
     const Popup expected[] = {
-        {"Programm", {"weiteres Fenster", "Beenden"}},
-        {"Tools", {"Internet IP-Adresse", "", "Datei senden"}},
-        {"Hilfe", {"Hilfe", "Info"}},
+        {"Programm", {{"weiteres Fenster", IDM_NEW_WINDOW}, {"Beenden", IDM_EXIT}}},
+        {"Tools", {{"Internet IP-Adresse", IDM_LOOKUP}, {"", 0}, {"Datei senden", IDM_SEND_FILE}}},
+        {"Hilfe", {{"Hilfe", IDM_HELP}, {"Info", IDM_INFO}}},
     };
-    const QList<QAction*> popups = bar->actions();
-    ASSERT_EQ(popups.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(popups[i]->text(), expected[i].title);
-        ASSERT_NE(popups[i]->menu(), nullptr);
-        const QList<QAction*> items = popups[i]->menu()->actions();
-        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[i].items.size())) << expected[i].title;
+    const std::vector<MenuEntry> popups = MenuBarOf(app.mainWindow);
+    ASSERT_EQ(popups.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(popups[i].text, expected[i].title);
+        const std::vector<MenuEntry>& items = popups[i].items;
+        ASSERT_EQ(items.size(), expected[i].items.size()) << expected[i].title;
         for (std::size_t j = 0; j < expected[i].items.size(); ++j) {
-            const bool separator = *expected[i].items[j] == '\0';
-            EXPECT_EQ(items[j]->isSeparator(), separator) << expected[i].title << " item " << j;
+            const bool separator = *expected[i].items[j].text == '\0';
+            EXPECT_EQ(items[j].separator, separator) << expected[i].title << " item " << j;
             if (!separator) {
-                EXPECT_EQ(items[j]->text(), expected[i].items[j]);
+                EXPECT_EQ(items[j].text, expected[i].items[j].text);
+                EXPECT_EQ(items[j].id, expected[i].items[j].id) << expected[i].items[j].text;
+                EXPECT_TRUE(items[j].items.empty()) << expected[i].items[j].text;
             }
         }
     }
     // "Programm" -> "Beenden" closes the window.
-    popups[0]->menu()->actions()[1]->trigger();
+    ASSERT_TRUE(ChooseMenuCommand(app.mainWindow, IDM_EXIT));
     PumpFor(20);
     EXPECT_FALSE(IsWindow(app.mainWindow));
 }

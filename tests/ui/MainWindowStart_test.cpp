@@ -1,11 +1,12 @@
 // The main window as the start-up leaves it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "platform/qt/window_internal.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RectCompare.h"
 #include "ui/StartPosition.h"
@@ -25,7 +26,14 @@ struct ControlCase {
     DWORD styleBits;  // bits that must be set besides WS_CHILD | WS_VISIBLE
 };
 
-constexpr DWORD multiLine = WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+#ifdef _WIN32
+// The system shows a rich edit's scroll bars, and sets their style bits, only
+// while the text needs them: see ScrollBarsShowWhenTheTextNeedsThem.
+constexpr DWORD scrollBars = 0;
+#else
+constexpr DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
+#endif
+constexpr DWORD multiLine = WS_BORDER | scrollBars | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
 
 const ControlCase controlCases[] = {
     {"hostCaption", &AppContext::hostCaption, "Static", "Servername/IP-Adresse", 0, false, true, 0},
@@ -53,7 +61,8 @@ TEST_F(MainWindowStart, ControlsHaveTheirClassesTextsIdsParentsAndStates) {
         ASSERT_TRUE(IsWindow(control));
         char className[32] = {};
         GetClassNameA(control, className, sizeof className);
-        EXPECT_STREQ(className, c.className);
+        // Class names are the same in any case ("RichEdit", "RICHEDIT").
+        EXPECT_STRCASEEQ(className, c.className);
         EXPECT_EQ(TextOf(control), c.text);
         EXPECT_EQ(GetDlgCtrlID(control), c.id);
         EXPECT_EQ(GetParent(control), c.inStatusGroup ? app.statusGroup : app.mainWindow);
@@ -61,6 +70,20 @@ TEST_F(MainWindowStart, ControlsHaveTheirClassesTextsIdsParentsAndStates) {
         EXPECT_TRUE(IsWindowVisible(control));
         const DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
         EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | c.styleBits), WS_CHILD | WS_VISIBLE | c.styleBits);
+    }
+}
+
+// The multi-line editors scroll both ways: with more lines and longer
+// lines than they show, both scroll bars are there.
+TEST_F(MainWindowStart, ScrollBarsShowWhenTheTextNeedsThem) {
+    std::string text;
+    for (int line = 0; line < 100; ++line) text += std::string(400, 'x') + "\r\n";
+    for (HWND editor : {app.inputEdit, app.logView}) {
+        SCOPED_TRACE(editor == app.inputEdit ? "inputEdit" : "logView");
+        SetWindowTextA(editor, text.c_str());
+        PumpFor(20);
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(editor, GWL_STYLE));
+        EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL));
     }
 }
 
@@ -95,12 +118,10 @@ TEST_F(MainWindowStart, WorkerRunsAndEntryFieldsAreSubclassed) {
 }
 
 TEST_F(MainWindowStart, WindowShowsTheProgramIcon) {
-    QWidget* window = WidgetOf(app.mainWindow);
-    ASSERT_NE(window, nullptr);
-    const QIcon icon = window->window()->windowIcon();
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    const std::vector<int> sizes = WindowIconSizes(app.mainWindow);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), 32), sizes.end());
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), 16), sizes.end());
 }
 
 }  // namespace

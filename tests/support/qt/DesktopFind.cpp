@@ -26,3 +26,20 @@ std::vector<std::string> StaticTexts(HWND dialog) {
     }
     return texts;
 }
+
+RECT PlacementInParent(HWND window) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr) return {};
+    // The layer's child windows are their widgets, placed in the parent's.
+    const QRect placed = widget->geometry();
+    return {placed.x(), placed.y(), placed.x() + placed.width(), placed.y() + placed.height()};
+}
+
+std::vector<HWND> VisibleTopLevelWindows() {
+    std::vector<HWND> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        if (HWND window = HandleOf(widget)) windows.push_back(window);
+    }
+    return windows;
+}

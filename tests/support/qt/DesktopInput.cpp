@@ -1,32 +1,19 @@
-// Clicks, menu commands and keys on the Qt layer: Qt's own click, the menu
-// bar's action, and key events sent to the control's widget, which the
-// layer turns into the key messages the program's procedures see.
+// Clicks and keys on the Qt layer: Qt's own click, and key events sent to
+// the control's widget, which the layer turns into the key messages the
+// program's procedures see.
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
 #include <QWidget>
 
 #include "platform/qt/key_translation.h"
 #include "platform/qt/window_internal.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/DesktopSteps.h"
 
 namespace {
 
 bool ctrlHeld = false;  // window thread only
-
-QAction* ActionWithId(const QList<QAction*>& actions, UINT id) {
-    for (QAction* action : actions) {
-        if (action->menu() != nullptr) {
-            if (QAction* inner = ActionWithId(action->menu()->actions(), id)) return inner;
-        } else if (!action->isSeparator() && action->data().isValid() && action->data().toUInt() == id) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 // What the key types, as the keyboard gives it with Ctrl up or down.
 QString TextOfKey(UINT virtualKey, bool ctrl) {
@@ -48,7 +35,9 @@ void SendKey(HWND control, QEvent::Type type, int qtKey, Qt::KeyboardModifiers m
     if (widget == nullptr) return;
     QKeyEvent event(type, qtKey, modifiers, text);
     QApplication::sendEvent(widget, &event);
-    PumpFor(10);
+    // Outside a step the support serves the key messages at once; inside one
+    // the loop that runs the step does.
+    if (!InsideWindowThreadStep()) PumpFor(10);
 }
 
 Qt::KeyboardModifiers Held() { return ctrlHeld ? Qt::ControlModifier : Qt::NoModifier; }
@@ -60,15 +49,6 @@ void Click(HWND button) {
 }
 
 void ClickDialogButton(HWND dialog, int id) { Click(GetDlgItem(dialog, id)); }
-
-bool ChooseMenuCommand(HWND window, UINT id) {
-    QWidget* widget = WidgetOf(window);
-    QMenuBar* bar = widget != nullptr ? widget->window()->findChild<QMenuBar*>() : nullptr;
-    QAction* action = bar != nullptr ? ActionWithId(bar->actions(), id) : nullptr;
-    if (action == nullptr) return false;
-    action->trigger();
-    return true;
-}
 
 void HoldCtrl(HWND control, bool down) {
     ctrlHeld = down;

@@ -11,6 +11,7 @@
 #include "platform/qt/window_internal.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/DesktopSteps.h"
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;
@@ -53,7 +54,10 @@ void RepeatOnWindowThreadFor(int timeoutMs, std::function<bool()> step, int inte
     started.start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, test, started, timeoutMs, step = std::move(step)] {
         const bool sameTest = testing::UnitTest::GetInstance()->current_test_info() == test;
-        if (sameTest && step()) {
+        if (sameTest && [&step] {
+                WindowThreadStepScope inside;
+                return step();
+            }()) {
             timer->stop();
             timer->deleteLater();
             return;
@@ -72,6 +76,8 @@ void RepeatOnWindowThreadFor(int timeoutMs, std::function<bool()> step, int inte
 void OnWindowThreadAfter(int delayMs, std::function<void()> step) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QTimer::singleShot(delayMs, QCoreApplication::instance(), [test, step = std::move(step)] {
-        if (testing::UnitTest::GetInstance()->current_test_info() == test) step();
+        if (testing::UnitTest::GetInstance()->current_test_info() != test) return;
+        WindowThreadStepScope inside;
+        step();
     });
 }

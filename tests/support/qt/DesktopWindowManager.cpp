@@ -3,6 +3,7 @@
 // running), so that they come through the real X11 platform.
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,17 @@ void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(co
 }  // namespace
 
 bool RequestClose(HWND window, std::string* error) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        // No window manager to ask (Qt's offscreen platform): the window
+        // gets the close event that the request would bring it.
+        QWidget* widget = WidgetOf(window);
+        if (widget == nullptr) {
+            *error = "the handle names no window";
+            return false;
+        }
+        widget->window()->close();
+        return true;
+    }
     xcb_window_t id = 0;
     if (!XWindowOf(window, &id, error)) return false;
     Connection connection = Open(error);

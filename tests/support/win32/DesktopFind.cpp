@@ -5,7 +5,7 @@
 namespace {
 
 struct Search {
-    const char* caption;
+    const char* caption;  // null: every caption
     std::vector<HWND> found;
 };
 
@@ -13,7 +13,8 @@ BOOL CALLBACK Consider(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && WindowText(window) == search->caption) {
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+        (search->caption == nullptr || WindowText(window) == search->caption)) {
         search->found.push_back(window);
     }
     return TRUE;
@@ -42,4 +43,17 @@ std::vector<std::string> StaticTexts(HWND dialog) {
     std::vector<std::string> texts;
     EnumChildWindows(dialog, AddStatic, reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+RECT PlacementInParent(HWND window) {
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&placed), 2);
+    return placed;
+}
+
+std::vector<HWND> VisibleTopLevelWindows() {
+    Search search{nullptr, {}};
+    EnumWindows(Consider, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }

@@ -1,11 +1,11 @@
-// Clicks, menu commands and keys on Windows. A click is the button's own
-// BM_CLICK; a menu command is the WM_COMMAND the system sends for a chosen
-// item; a key is the thread's keyboard state set as the key leaves it plus
-// the key message in the queue, which the loop's TranslateMessage turns into
-// the character the keyboard gives, Ctrl included.
+// Clicks and keys on Windows. A click is the button's own BM_CLICK; a key is
+// the thread's keyboard state set as the key leaves it plus the key message
+// in the queue, which the loop's TranslateMessage turns into the character
+// the keyboard gives, Ctrl included.
 #include <string>
 
 #include "tests/support/Desktop.h"
+#include "tests/support/DesktopSteps.h"
 
 namespace {
 
@@ -17,6 +17,12 @@ void SetKeyState(UINT virtualKey, bool down) {
     if (virtualKey == VK_CONTROL) set(VK_LCONTROL);
     if (virtualKey == VK_SHIFT) set(VK_LSHIFT);
     SetKeyboardState(keys);
+}
+
+// Outside a step the support serves the key at once; inside one the loop
+// that runs the step does, a dialog's with its dialog keys.
+void ServeInput() {
+    if (!InsideWindowThreadStep()) PumpFor(10);
 }
 
 bool KeyIsDown(UINT virtualKey) { return (GetKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0; }
@@ -34,7 +40,7 @@ void PostKey(HWND control, UINT virtualKey, bool down) {
     const bool wasDown = KeyIsDown(virtualKey);
     SetKeyState(virtualKey, down);
     PostMessageA(control, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, KeyData(virtualKey, down, wasDown));
-    PumpFor(10);
+    ServeInput();
 }
 
 }  // namespace
@@ -43,16 +49,6 @@ void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
 
 void ClickDialogButton(HWND dialog, int id) {
     if (HWND button = GetDlgItem(dialog, id)) Click(button);
-}
-
-bool ChooseMenuCommand(HWND window, UINT id) {
-    HWND top = GetAncestor(window, GA_ROOT);
-    HMENU menu = GetMenu(top);
-    const UINT state = menu != nullptr ? GetMenuState(menu, id, MF_BYCOMMAND) : static_cast<UINT>(-1);
-    // The user cannot choose an item the bar lacks or shows greyed.
-    if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)) != 0) return false;
-    SendMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    return true;
 }
 
 void HoldCtrl(HWND control, bool down) { PostKey(control, VK_CONTROL, down); }
@@ -87,7 +83,7 @@ void TypeText(HWND control, const std::string& text) {
             if (shifts & 1) SetKeyState(VK_SHIFT, false);
         } else {
             PostMessageW(control, WM_CHAR, character, 1);
-            PumpFor(10);
+            ServeInput();
         }
     }
 }

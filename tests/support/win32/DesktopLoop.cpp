@@ -10,6 +10,7 @@
 
 #include "tests/support/Deadlines.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/DesktopSteps.h"
 
 namespace {
 
@@ -64,7 +65,11 @@ void CALLBACK RunStep(HWND, UINT, UINT_PTR timer, DWORD) {
     const bool sameTest = CurrentTest() == s->test;
     if (sameTest) {
         s->running = true;
-        const bool done = s->step();
+        bool done = false;
+        {
+            WindowThreadStepScope inside;
+            done = s->step();
+        }
         s->running = false;
         if (done) return End(timer);
         if (std::chrono::steady_clock::now() <= s->deadline) return;
@@ -93,7 +98,10 @@ void CALLBACK RunOnce(HWND, UINT, UINT_PTR timer, DWORD) {
     if (found == Onces().end()) return;
     Once* once = found->second;
     Onces().erase(found);
-    if (CurrentTest() == once->test) once->step();
+    if (CurrentTest() == once->test) {
+        WindowThreadStepScope inside;
+        once->step();
+    }
     delete once;
 }
 
