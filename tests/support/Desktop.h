@@ -131,7 +131,9 @@ bool FileDialogFrame(RECT* frame);
 
 // ---- The window manager ---------------------------------------------------
 
-// The close request the user makes with the title bar's close button.
+// The close request the user makes with the title bar's close button. On
+// Qt's offscreen platform, with no window manager to ask, the window gets
+// the close event that the request brings.
 bool RequestClose(HWND window, std::string* error);
 // One move-and-resize of a top-level window to the outer rectangle `frame`,
 // as the window manager does it for a drag of an edge.
