@@ -1,4 +1,0 @@
-// Finding and working the program's dialogs: see Desktop.h.
-#pragma once
-
-#include "tests/support/Desktop.h"
