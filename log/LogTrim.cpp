@@ -9,7 +9,7 @@ namespace {
 // kTrimStep below that: a trim removes at least kTrimStep, so trims are
 // rare and an append stays as cheap as before the limit.
 constexpr std::size_t kTrimAbove = 2u << 20;
-constexpr std::size_t kTrimStep = 128u << 10;
+constexpr std::size_t kTrimStep = 512u << 10;
 // The newest text that always stays, even when the oldest lines are longer
 // than what must go (data without line breaks): then the cut falls inside a
 // line.

@@ -209,7 +209,14 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
             if (!ValidFormat(lParam)) return 0;
             return static_cast<LRESULT>(GetCharFormat(*state, wParam, reinterpret_cast<CHARFORMATA*>(lParam)));
         case WM_VSCROLL:
-            FlushSelection(*state);
+            // The caret at the end stays for later (it is kept in view at the
+            // end as well), so that the log's scroll after each append does
+            // not wait for it; else it goes first, or keeping it in view
+            // later would undo the scroll.
+            if (LOWORD(wParam) != SB_BOTTOM || state->active != state->text.ByteLength() ||
+                state->anchor != state->active) {
+                FlushSelection(*state);
+            }
             Scroll(edit->verticalScrollBar(), wParam);
             // The end, also of a range that is still to grow: keeping the
             // caret in view may have moved the bar without a word.

@@ -55,11 +55,11 @@ void ApplyEdit(RichEditState& state, const RichEditText::DocumentEdit& edit, con
     Syncing syncing(state);
     const RichEditLayout::Estimating estimating(document);
     QTextCursor cursor(document);
+    // In an edit block the cursor does not lay out the line it moves to or
+    // ends in to find its x position.
+    cursor.beginEditBlock();
     cursor.setPosition(static_cast<int>(edit.start));
     cursor.setPosition(static_cast<int>(edit.start + edit.removed), QTextCursor::KeepAnchor);
-    // In an edit block the cursor does not lay out the line it ends in to
-    // find its x position.
-    cursor.beginEditBlock();
     QTextCharFormat insertFormat;
     if (edit.inserted.empty()) {
         cursor.removeSelectedText();
