@@ -156,21 +156,26 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
 class Planted {
 public:
     virtual ~Planted() = default;
-    // True when the code under test waited on what was planted.
-    virtual bool WaitedOn() { return false; }
+    // Ends what the plant holds (a FIFO's watch, a file held open); true
+    // when the code under test had waited on what was planted.
+    virtual bool Finish() { return false; }
 };
 
 #ifdef _WIN32
 class HeldPlant : public Planted {
 public:
     HeldPlant() : file(kFirstFile, "") { EXPECT_TRUE(file.valid()); }
+    bool Finish() override {
+        file.Release();
+        return false;
+    }
     HeldOpenFile file;
 };
 #else
 class FifoPlant : public Planted {
 public:
     FifoPlant() : fifo(kFirstFile) { EXPECT_TRUE(fifo.valid()); }
-    bool WaitedOn() override { return fifo.Stop(); }
+    bool Finish() override { return fifo.Stop(); }
     PlantedFifo fifo;
 };
 #endif
@@ -221,7 +226,7 @@ TEST_P(StreamFileSwapped, IsNeverWrittenThroughAndTheBytesGoIntoANewFile) {
     std::unique_ptr<Planted> planted = GetParam().swapIn();
     Receive("after");
 
-    EXPECT_FALSE(planted->WaitedOn()) << "the worker waited on what was planted";
+    EXPECT_FALSE(planted->Finish()) << "the worker waited on what was planted";
     EXPECT_EQ(FileContents(kUsersFile), "the user's own data");
     EXPECT_FALSE(FileExists("created-through-the-link"));
     EXPECT_EQ(FileContents(kSecondFile), "after");

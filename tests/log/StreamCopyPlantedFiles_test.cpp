@@ -46,21 +46,26 @@ const char kHeldContent[] = "another program's";
 class Planted {
 public:
     virtual ~Planted() = default;
-    // True when the code under test waited on what was planted.
-    virtual bool WaitedOn() { return false; }
+    // Ends what the plant holds (a FIFO's watch, a file held open); true
+    // when the code under test had waited on what was planted.
+    virtual bool Finish() { return false; }
 };
 
 #ifdef _WIN32
 class HeldPlant : public Planted {
 public:
     HeldPlant() : file(kCopyName, kHeldContent) { EXPECT_TRUE(file.valid()); }
+    bool Finish() override {
+        file.Release();
+        return false;
+    }
     HeldOpenFile file;
 };
 #else
 class FifoPlant : public Planted {
 public:
     FifoPlant() : fifo(kCopyName) { EXPECT_TRUE(fifo.valid()); }
-    bool WaitedOn() override { return fifo.Stop(); }
+    bool Finish() override { return fifo.Stop(); }
     PlantedFifo fifo;
 };
 #endif
@@ -173,7 +178,7 @@ TEST_P(StreamCopyPlantedFile, IsNeitherFollowedNorRunNorWaitedOn) {
 
     Click(app.streamButton);
 
-    EXPECT_FALSE(planted->WaitedOn()) << "the window thread waited on what was planted";
+    EXPECT_FALSE(planted->Finish()) << "the window thread waited on what was planted";
     const fs::file_status copy = fs::symlink_status(kCopyName);
     if (c.refused) {
         ASSERT_EQ(answerer.seen().size(), 1u);
