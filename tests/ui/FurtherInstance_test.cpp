@@ -26,6 +26,29 @@ std::string CurrentDirectory() {
     return error ? std::string() : directory.string();
 }
 
+// How the started instance says it was started.
+struct Record {
+    int arguments = 0;
+    std::string directory;
+    std::string executable;
+    unsigned long processId = 0;
+};
+
+constexpr char recordEnd[] = "end";
+
+// The record, once it is there whole (it ends with recordEnd).
+bool ReadRecord(const std::string& path, Record* record) {
+    std::ifstream in(path);
+    std::string end;
+    in >> record->arguments;
+    in.ignore();
+    std::getline(in, record->directory);
+    std::getline(in, record->executable);
+    in >> record->processId;
+    in >> end;
+    return static_cast<bool>(in) && end == recordEnd;
+}
+
 // In the started instance: the argument count, the current directory, the
 // executable and the process id, written whole before the record appears;
 // then it ends before any test runs.
@@ -38,7 +61,8 @@ const bool startedAsFurtherInstance = [] {
         out << OwnArgumentCount() << "\n"
             << CurrentDirectory() << "\n"
             << OwnExecutablePath() << "\n"
-            << OwnProcessId() << "\n";
+            << OwnProcessId() << "\n"
+            << recordEnd << "\n";
     }
     std::rename(partial.c_str(), record);
     std::fflush(nullptr);
@@ -73,24 +97,15 @@ TEST_F(FurtherInstance, StartsTheOwnExecutableWithoutArgumentsInTheCurrentDirect
     const std::string here = CurrentDirectory();
     ASSERT_FALSE(here.empty());
     SendMessageA(app.mainWindow, WM_COMMAND, IDM_NEW_WINDOW, 0);
-    ASSERT_TRUE(PumpUntil([this] { return std::filesystem::exists(record_); }, 20000))
+    Record started;
+    ASSERT_TRUE(PumpUntil([this, &started] { return ReadRecord(record_, &started); }, 20000))
         << "no instance recorded its start within 20 s";
-    std::ifstream in(record_);
-    int arguments = 0;
-    std::string startedIn;
-    std::string executable;
-    unsigned long started = 0;
-    in >> arguments;
-    in.ignore();
-    std::getline(in, startedIn);
-    std::getline(in, executable);
-    in >> started;
-    EXPECT_EQ(arguments, 1);  // the program name alone
-    EXPECT_EQ(startedIn, here);
-    EXPECT_EQ(executable, OwnExecutablePath());
+    EXPECT_EQ(started.arguments, 1);  // the program name alone
+    EXPECT_EQ(started.directory, here);
+    EXPECT_EQ(started.executable, OwnExecutablePath());
     // It ends by itself once it has recorded; else the test ends it.
-    ASSERT_NE(started, 0u) << "the record names no process";
-    EXPECT_TRUE(EndedWithin(started, 10000)) << "the started instance was still running after 10 s";
+    ASSERT_NE(started.processId, 0u) << "the record names no process";
+    EXPECT_TRUE(EndedWithin(started.processId, 10000)) << "the started instance was still running after 10 s";
     // The first instance goes on.
     EXPECT_TRUE(IsWindow(app.mainWindow));
 }
