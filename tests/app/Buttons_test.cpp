@@ -5,7 +5,7 @@
 
 #include "app/AppContext.h"
 #include "tests/support/TestControls.h"
-#include "tests/support/WindowText.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/WorkerCall.h"
 
 namespace {

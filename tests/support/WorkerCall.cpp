@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "tests/support/Deadlines.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 
 WorkerCall::WorkerCall(std::function<void()> call)
     : thread_([this, call = std::move(call)] {
