@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <string>
 
 #include "platform/qt/window_internal.h"
@@ -247,6 +249,43 @@ TEST_F(RichEditTest, ScrollsToTheEnd) {
     PumpFor(10);
     EXPECT_GT(edit->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
+}
+
+// The log lays out a line only once it is shown, and measures the lines its
+// edits scroll past by their height: scrolled to the end after lines of one
+// and of two display lines (a line separator), normal and bold, the caret
+// behind the last one is in view, and so is the first line once scrolled to.
+TEST_F(RichEditTest, LinesScrolledIntoViewAreLaidOutAndTheCaretStaysInView) {
+    auto* edit = static_cast<QPlainTextEdit*>(WidgetOf(log_));
+    for (int i = 0; i < 300; ++i) {
+        const int from = GetWindowTextLengthA(log_);
+        Append(i % 7 == 3 ? "zwei\xe2\x80\xa8" "Zeilen\r\n" : "eine Zeile\r\n");
+        if (i % 5 == 0) Format(from, from + 4, CFM_BOLD, CFE_BOLD, 0);
+        SendMessageA(log_, WM_VSCROLL, SB_BOTTOM, 0);
+        if (i % 50 == 0) PumpFor(0);
+    }
+    Append("das Ende");
+    SendMessageA(log_, WM_VSCROLL, SB_BOTTOM, 0);
+    PumpFor(20);
+    QScrollBar* bar = edit->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect caret = edit->cursorRect();
+    EXPECT_GE(caret.top(), 0);
+    EXPECT_LE(caret.bottom(), edit->viewport()->height()) << "the caret behind the last line is in view";
+    const QTextBlock last = Document()->lastBlock();
+    ASSERT_GT(last.layout()->lineCount(), 0) << "the line shown is laid out";
+    EXPECT_EQ(last.text(), QStringLiteral("das Ende"));
+    EXPECT_EQ(Document()->findBlockByNumber(150).layout()->lineCount(), 0) << "a line never shown is not";
+
+    SendMessageA(log_, WM_VSCROLL, SB_TOP, 0);
+    PumpFor(20);
+    EXPECT_EQ(bar->value(), 0);
+    const QTextBlock first = Document()->firstBlock();
+    EXPECT_GT(first.layout()->lineCount(), 0);
+    EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).block(), first) << "the first line at the top";
+    const QTextBlock twoLines = Document()->findBlockByNumber(3);
+    ASSERT_GT(twoLines.layout()->lineCount(), 0);
+    EXPECT_EQ(twoLines.layout()->lineCount(), 2) << "a line separator breaks the line it is shown in";
 }
 
 TEST_F(RichEditTest, StylesShapeTheControl) {
