@@ -84,14 +84,20 @@ void BM_LogTick(benchmark::State& state) {
     state.counters["log_bytes"] = GetWindowTextLengthA(app.logView);
 }
 
-// Lines and line-free data; a log of 100 KB and one at its limit (2.5 MB
-// appended before, so the oldest text is dropped as the run goes on).
+// Lines and line-free data; a log of 100 KB (150 ticks keep it below its
+// limit) and one at its limit (2.5 MB appended before, so the oldest text
+// is dropped as the run goes on: 600 ticks take about ten trims into the
+// mean, which a few trims more or less would sway).
 BENCHMARK(BM_LogTick)
     ->Args({0, 100'000})
-    ->Args({0, 2'500'000})
     ->Args({1, 100'000})
+    ->Iterations(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogTick)
+    ->Args({0, 2'500'000})
     ->Args({1, 2'500'000})
-    ->Iterations(100)
+    ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
