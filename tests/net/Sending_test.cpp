@@ -130,13 +130,13 @@ TEST_F(SendingTest, KeysTypedWhileTheSentTextIsTakenOutAreKept) {
     typing::sentEntry = "< gesendet\r\n";
     typing::typed.clear();
     typing::below = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(typing::TypeInEveryGap)));
+        SetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(typing::TypeInEveryGap)));
     typing::armed = true;
 
     SendOnWorker();
 
     typing::armed = false;
-    SetWindowLongA(app.inputEdit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(typing::below));
+    SetWindowLongPtrA(app.inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(typing::below));
     EXPECT_EQ(server.ReadExactly(10), "gesendet\r\n");
     ASSERT_FALSE(typing::typed.empty()) << "nothing was typed";
     EXPECT_EQ(TextOf(app.inputEdit), typing::typed);

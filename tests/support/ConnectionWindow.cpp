@@ -1,13 +1,7 @@
 #include "tests/support/ConnectionWindow.h"
 
-#include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/qt/window_internal.h"
 #include "tests/support/AppendLogHandOver.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/Pump.h"
@@ -40,9 +34,7 @@ HWND Control(const char* className, const char* text, DWORD style, int id, int x
 }  // namespace
 
 void ConnectionWindowTest::SetUp() {
-    ASSERT_TRUE(directory_.isValid());
-    previousDirectory_ = QDir::currentPath().toStdString();
-    ASSERT_EQ(chdir(directory_.path().toLocal8Bit().constData()), 0);
+    directory_ = std::make_unique<TempCurrentDir>();
 
     app.instance = GetModuleHandleA(nullptr);
     RegisterTestWindowClass(kWindowClass, StandInWindowProc, app.instance);
@@ -97,9 +89,7 @@ void ConnectionWindowTest::TearDown() {
     app.hostEditPrevProc = nullptr;
     if (app.mainWindow) DestroyWindow(app.mainWindow);
     PumpFor(10);
-    if (!previousDirectory_.empty()) {
-        EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
-    }
+    directory_.reset();
 }
 
 void ConnectionWindowTest::OnWorker(const std::function<void()>& call) {
@@ -170,19 +160,13 @@ std::vector<int> ConnectionWindowTest::LastLogKinds(int count) {
 }
 
 void ConnectionWindowTest::Click(HWND button) {
-    auto* widget = qobject_cast<QAbstractButton*>(WidgetOf(button));
-    ASSERT_NE(widget, nullptr);
-    widget->click();
+    SendMessageA(button, BM_CLICK, 0, 0);
     PumpFor(5);
 }
 
-std::string ConnectionWindowTest::FileContents(const std::string& name) {
-    QFile file(QString::fromStdString(name));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-}
+std::string ConnectionWindowTest::FileContents(const std::string& name) { return ReadWholeFile(name); }
 
-bool ConnectionWindowTest::FileExists(const std::string& name) { return QFile::exists(QString::fromStdString(name)); }
+bool ConnectionWindowTest::FileExists(const std::string& name) { return ::FileExists(name); }
 
 namespace {
 

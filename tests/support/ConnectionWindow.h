@@ -9,14 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "app/AppContext.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/TempCurrentDir.h"
 
 class ConnectionWindowTest : public testing::Test {
 protected:
@@ -60,8 +61,7 @@ protected:
     void StartServerOn(std::uint16_t port);
 
 private:
-    QTemporaryDir directory_;
-    std::string previousDirectory_;
+    std::unique_ptr<TempCurrentDir> directory_;
     std::thread worker_;
     std::atomic<bool> workerStop_{false};
     std::atomic<bool> workerEnded_{false};

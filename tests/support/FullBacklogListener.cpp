@@ -1,31 +1,18 @@
 #include "tests/support/FullBacklogListener.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/PeerSockets.h"
 
 FullBacklogListener::FullBacklogListener() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 0) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        return;
-    }
-    port_ = ntohs(address.sin_port);
+    namespace sockets = peer_sockets;
+    listener_ = sockets::Open();
+    if (listener_ == kNoPeerSocket || !sockets::Listen(listener_, 0, false, 0)) return;
+    port_ = sockets::LocalPort(listener_);
     // Never accepted: connect until one no longer completes.
     for (int i = 0; i < 16; ++i) {
-        const int filler = socket(AF_INET, SOCK_STREAM, 0);
-        fcntl(filler, F_SETFL, O_NONBLOCK);
-        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        const PeerSocket filler = sockets::BeginConnect(port_);
+        if (filler == kNoPeerSocket) return;
         fillers_.push_back(filler);
-        pollfd wait = {filler, POLLOUT, 0};
-        if (poll(&wait, 1, 300) == 0) {
+        if (sockets::WaitConnected(filler, 300) == sockets::ConnectState::UnderWay) {
             full_ = true;
             return;
         }
@@ -33,6 +20,6 @@ FullBacklogListener::FullBacklogListener() {
 }
 
 FullBacklogListener::~FullBacklogListener() {
-    for (const int filler : fillers_) close(filler);
-    if (listener_ >= 0) close(listener_);
+    for (const PeerSocket filler : fillers_) peer_sockets::Close(filler);
+    if (listener_ != kNoPeerSocket) peer_sockets::Close(listener_);
 }

@@ -1,10 +1,14 @@
 // A loopback listener whose accept queue is full, so that a further connect
 // to it is neither accepted nor refused: it stays under way (the kernel
-// drops its SYNs and the connecting side keeps retrying).
+// drops its handshake and the connecting side keeps retrying). On Linux,
+// and under Wine, whose sockets are the Linux kernel's; a real Windows
+// refuses a connect to a full queue instead, and full() stays false there.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "tests/support/LoopbackPeer.h"
 
 class FullBacklogListener {
 public:
@@ -18,8 +22,8 @@ public:
     std::uint16_t port() const { return port_; }
 
 private:
-    int listener_ = -1;
-    std::vector<int> fillers_;
+    PeerSocket listener_ = kNoPeerSocket;
+    std::vector<PeerSocket> fillers_;
     std::uint16_t port_ = 0;
     bool full_ = false;
 };

@@ -1,50 +1,25 @@
+// The peer's logic, the same on both systems; the socket calls themselves
+// are the system's own (tests/support/PeerSockets.h).
 #include "tests/support/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
+
+#include "tests/support/PeerSockets.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in LoopbackAddress(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = ::htons(port);
-    address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-    return address;
-}
+namespace sockets = peer_sockets;
 
 int RemainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
-
-bool WaitFor(int fd, short events, int timeoutMs) {
-    pollfd entry{fd, events, 0};
-    int result;
-    do {
-        result = ::poll(&entry, 1, timeoutMs);
-    } while (result < 0 && errno == EINTR);
-    return result > 0;
-}
-
-bool WaitReadable(int fd, int timeoutMs) { return WaitFor(fd, POLLIN, timeoutMs); }
-bool WaitWritable(int fd, int timeoutMs) { return WaitFor(fd, POLLOUT, timeoutMs); }
 
 }  // namespace
 
@@ -66,9 +41,9 @@ PeerConnection& PeerConnection::operator=(PeerConnection&& other) noexcept {
     if (this != &other) {
         if (sender_.joinable()) JoinSender(kSenderEndTimeoutMs);
         Close();
-        // The other's sender works on the other's descriptor: it ends first.
+        // The other's sender works on the other's socket: it ends first.
         if (other.sender_.joinable()) other.JoinSender(kSenderEndTimeoutMs);
-        fd_ = std::exchange(other.fd_, -1);
+        socket_ = std::exchange(other.socket_, kNoPeerSocket);
         senderOk_ = other.senderOk_.load();
     }
     return *this;
@@ -77,32 +52,22 @@ PeerConnection& PeerConnection::operator=(PeerConnection&& other) noexcept {
 PeerConnection PeerConnection::ConnectTo(std::uint16_t port) { return ConnectTo(port, kConnectTimeoutMs); }
 
 PeerConnection PeerConnection::ConnectTo(std::uint16_t port, int timeoutMs) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return PeerConnection();
     // Without blocking, so that a listener whose queue is full (it drops the
     // handshake) makes this fail after timeoutMs rather than minutes.
-    const int flags = ::fcntl(fd, F_GETFL);
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    const sockaddr_in address = LoopbackAddress(port);
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!connected && errno == EINPROGRESS && WaitWritable(fd, timeoutMs)) {
-        int error = 0;
-        socklen_t length = sizeof error;
-        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-    if (!connected) {
-        ::close(fd);
+    const PeerSocket socket = sockets::BeginConnect(port);
+    if (socket == kNoPeerSocket) return PeerConnection();
+    if (sockets::WaitConnected(socket, timeoutMs) != sockets::ConnectState::Connected) {
+        sockets::Close(socket);
         return PeerConnection();
     }
-    ::fcntl(fd, F_SETFL, flags);
-    return PeerConnection(fd);
+    sockets::MakeBlocking(socket);
+    return PeerConnection(socket);
 }
 
 bool PeerConnection::SendAll(const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t sent = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        const long sent = sockets::SendSome(socket_, data.data() + done, data.size() - done);
         if (sent <= 0) return false;
         done += static_cast<std::size_t>(sent);
     }
@@ -127,7 +92,7 @@ bool PeerConnection::JoinSender(int timeoutMs) {
     while (!senderDone_ && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // A send the other side never takes is woken by shutting the socket down.
     const bool ended = senderDone_;
-    if (!ended && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (!ended && socket_ != kNoPeerSocket) sockets::ShutdownBoth(socket_);
     sender_.join();
     return ended && senderOk_;
 }
@@ -136,10 +101,9 @@ std::string PeerConnection::ReadExactly(std::size_t count, int timeoutMs) {
     std::string data;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[65536];
-    while (data.size() < count && WaitReadable(fd_, RemainingMs(deadline))) {
+    while (data.size() < count && sockets::WaitReadable(socket_, RemainingMs(deadline))) {
         const std::size_t want = std::min(sizeof buffer, count - data.size());
-        const ssize_t got = ::recv(fd_, buffer, want, 0);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = sockets::ReceiveSome(socket_, buffer, want);
         if (got <= 0) break;
         data.append(buffer, static_cast<std::size_t>(got));
     }
@@ -150,9 +114,8 @@ std::string PeerConnection::ReadAvailable(int quietMs, int timeoutMs) {
     std::string data;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[65536];
-    while (RemainingMs(deadline) > 0 && WaitReadable(fd_, std::min(quietMs, RemainingMs(deadline)))) {
-        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) continue;
+    while (RemainingMs(deadline) > 0 && sockets::WaitReadable(socket_, std::min(quietMs, RemainingMs(deadline)))) {
+        const long got = sockets::ReceiveSome(socket_, buffer, sizeof buffer);
         if (got <= 0) break;
         data.append(buffer, static_cast<std::size_t>(got));
     }
@@ -162,93 +125,58 @@ std::string PeerConnection::ReadAvailable(int quietMs, int timeoutMs) {
 bool PeerConnection::WaitClosedByOther(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[65536];
-    while (WaitReadable(fd_, RemainingMs(deadline))) {
-        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return true;
+    while (sockets::WaitReadable(socket_, RemainingMs(deadline))) {
+        if (sockets::ReceiveSome(socket_, buffer, sizeof buffer) <= 0) return true;
     }
     return false;
 }
 
 int PeerConnection::PendingBytes() const {
-    int pending = 0;
-    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &pending) != 0) return 0;
-    return pending;
+    return socket_ == kNoPeerSocket ? 0 : sockets::PendingBytes(socket_);
 }
 
 void PeerConnection::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (socket_ != kNoPeerSocket) sockets::Close(socket_);
+    socket_ = kNoPeerSocket;
 }
 
 void PeerConnection::Reset() {
-    if (fd_ < 0) return;
-    linger abortive{1, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    if (socket_ == kNoPeerSocket) return;
+    sockets::CloseAbortively(socket_);
     Close();
 }
 
-void PeerConnection::ShrinkReceiveBuffer() {
-    const int size = 4096;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-}
+void PeerConnection::ShrinkReceiveBuffer() { sockets::SetReceiveBuffer(socket_, 4096); }
 
 PeerListener::PeerListener(std::uint16_t port, bool reuse) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0) return;
-    if (reuse) {
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    }
-    sockaddr_in address = LoopbackAddress(port);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0) {
+    socket_ = sockets::Open();
+    if (socket_ == kNoPeerSocket) return;
+    if (!sockets::Listen(socket_, port, reuse, 16)) {
         Close();
         return;
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ::ntohs(address.sin_port);
+    port_ = sockets::LocalPort(socket_);
 }
 
 PeerListener::~PeerListener() { Close(); }
 
 PeerConnection PeerListener::Accept(int timeoutMs) {
-    if (fd_ < 0 || !WaitReadable(fd_, timeoutMs)) return PeerConnection();
-    // The listener does not block (a connection gone since the poll makes
-    // accept fail instead of wait); the accepted socket blocks as before.
-    return PeerConnection(::accept(fd_, nullptr, nullptr));
+    if (socket_ == kNoPeerSocket || !sockets::WaitReadable(socket_, timeoutMs)) return PeerConnection();
+    // The listener does not block (a connection gone since the wait makes
+    // the accept fail instead of wait); the accepted socket blocks.
+    return PeerConnection(sockets::Accept(socket_));
 }
 
-bool PeerListener::HasPending(int timeoutMs) { return fd_ >= 0 && WaitReadable(fd_, timeoutMs); }
-
-void PeerListener::ShrinkReceiveBuffer() {
-    const int size = 4096;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+bool PeerListener::HasPending(int timeoutMs) {
+    return socket_ != kNoPeerSocket && sockets::WaitReadable(socket_, timeoutMs);
 }
+
+// Accepted connections take the listener's buffer size.
+void PeerListener::ShrinkReceiveBuffer() { sockets::SetReceiveBuffer(socket_, 4096); }
 
 void PeerListener::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
-bool LoopbackPortListening(std::uint16_t port) {
-    std::FILE* table = std::fopen("/proc/net/tcp", "r");
-    if (table == nullptr) return false;
-    char line[512];
-    bool listening = false;
-    while (!listening && std::fgets(line, sizeof line, table)) {
-        unsigned address = 0;
-        unsigned localPort = 0;
-        unsigned state = 0;
-        // "  sl  local_address rem_address   st ..."; 0A is LISTEN.
-        if (std::sscanf(line, " %*d: %8X:%4X %*8X:%*4X %2X", &address, &localPort, &state) != 3) continue;
-        const bool loopbackReaches = address == 0 || address == ::htonl(INADDR_LOOPBACK) ||
-                                     address == INADDR_LOOPBACK;
-        listening = state == 0x0A && localPort == port && loopbackReaches;
-    }
-    std::fclose(table);
-    return listening;
+    if (socket_ != kNoPeerSocket) sockets::Close(socket_);
+    socket_ = kNoPeerSocket;
 }
 
 std::string PatternBytes(std::size_t count, unsigned seed) {

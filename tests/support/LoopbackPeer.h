@@ -1,11 +1,18 @@
-// The other end of a connection for tests: plain POSIX sockets on 127.0.0.1,
-// as a server the program connects to or as a client of its own server.
+// The other end of a connection for tests: the system's own sockets on
+// 127.0.0.1 (POSIX on Linux, beside the program's layer rather than through
+// it; Windows Sockets on Windows), as a server the program connects to or as
+// a client of its own server.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
+
+// The system's handle of a socket: a descriptor on POSIX, a SOCKET on
+// Windows; -1 (INVALID_SOCKET there) is none.
+using PeerSocket = std::intptr_t;
+constexpr PeerSocket kNoPeerSocket = -1;
 
 // A free TCP port on 127.0.0.1 at the moment of the call.
 std::uint16_t FreeLoopbackPort();
@@ -14,7 +21,7 @@ std::uint16_t FreeLoopbackPort();
 class PeerConnection {
 public:
     PeerConnection() = default;
-    explicit PeerConnection(int fd) : fd_(fd) {}
+    explicit PeerConnection(PeerSocket socket) : socket_(socket) {}
     ~PeerConnection();
     PeerConnection(PeerConnection&& other) noexcept;
     PeerConnection& operator=(PeerConnection&& other) noexcept;
@@ -26,8 +33,7 @@ public:
     static PeerConnection ConnectTo(std::uint16_t port);
     static PeerConnection ConnectTo(std::uint16_t port, int timeoutMs);
 
-    bool valid() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool valid() const { return socket_ != kNoPeerSocket; }
 
     // Sends all of data; false on failure.
     bool SendAll(const std::string& data);
@@ -63,7 +69,7 @@ public:
     static constexpr int kSenderEndTimeoutMs = 30000;
 
 private:
-    int fd_ = -1;
+    PeerSocket socket_ = kNoPeerSocket;
     std::thread sender_;
     std::atomic<bool> senderOk_{false};
     std::atomic<bool> senderDone_{false};
@@ -79,7 +85,7 @@ public:
     PeerListener(const PeerListener&) = delete;
     PeerListener& operator=(const PeerListener&) = delete;
 
-    bool listening() const { return fd_ >= 0; }
+    bool listening() const { return socket_ != kNoPeerSocket; }
     std::uint16_t port() const { return port_; }
     // Waits up to timeoutMs for a connection; invalid() when none came.
     PeerConnection Accept(int timeoutMs = 5000);
@@ -91,13 +97,13 @@ public:
     void Close();
 
 private:
-    int fd_ = -1;
+    PeerSocket socket_ = kNoPeerSocket;
     std::uint16_t port_ = 0;
 };
 
-// True when a socket listens on port for 127.0.0.1. Looks at the kernel's
-// socket table rather than connecting, so a server under test does not take
-// the probe for a client.
+// True when a socket listens on port for 127.0.0.1. Looks at the system's
+// table of TCP sockets rather than connecting, so a server under test does
+// not take the probe for a client.
 bool LoopbackPortListening(std::uint16_t port);
 
 // Bytes that are easy to check: a repeating pattern with every byte value,

@@ -1,28 +1,50 @@
 #include "tests/support/TempCurrentDir.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory of a new name, made by this call (never one that was there):
+// only the user may enter it.
+fs::path MakeFreshDirectory() {
+    std::random_device entropy;
+    std::mt19937_64 names(entropy() ^ static_cast<std::uint64_t>(
+                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("kestrune-test-" + std::to_string(names()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+            return candidate;
+        }
+    }
+    throw std::runtime_error("no temporary directory could be made");
+}
+
+}  // namespace
 
 TempCurrentDir::TempCurrentDir() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer)) previous = buffer;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    directory = pattern;
-    if (chdir(directory.c_str()) != 0) throw std::runtime_error("chdir failed");
+    std::error_code error;
+    previous = fs::current_path(error).string();
+    directory = MakeFreshDirectory().string();
+    fs::current_path(directory);
 }
 
 TempCurrentDir::~TempCurrentDir() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) {
-        // Stay where we are; removing the directory still works by path.
-    }
     std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    // Should that fail, stay where we are; removing the directory still works
+    // by path (on Windows not while it is the current one).
+    if (!previous.empty()) fs::current_path(previous, ignored);
+    fs::remove_all(directory, ignored);
 }
 
 std::string ReadWholeFile(const std::string& path, bool* exists) {
@@ -38,4 +60,4 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(file);
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) { return fs::exists(path); }
