@@ -22,6 +22,10 @@
 // it went out whole (the text leaves the editor), 0 when the send failed
 // (the text stays). Returns 1 when the pending text was found.
 #define UM_INPUT_SENT 10005
+// To the input editor: it takes the keyboard focus (wParam and lParam 0).
+// SetFocus acts only on windows of the calling thread's own input, so the
+// worker has the window thread do it.
+#define UM_TAKE_FOCUS 10007
 // Hands data that went over the connection to the window thread, which
 // logs it and counts it in one step: wParam 0; lParam: the TransferPiece,
 // valid during the call.

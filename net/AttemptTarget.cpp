@@ -5,6 +5,7 @@
 
 #include "app/AppContext.h"
 #include "app/ByteCounters.h"
+#include "app/PrivateMessages.h"
 #include "log/StreamNotices.h"
 #include "net/PortText.h"
 
@@ -76,7 +77,7 @@ AttemptResult CompleteAttempt(AppContext& context, const AttemptTarget& target, 
     SetWindowTextA(context.connectButton, "Trennen");
     ShowTargetLabels(context, target, serverNamePrefix);
     context.StartStreamFile(target.hostName);
-    SetFocus(context.inputEdit);
+    SendMessageA(context.inputEdit, UM_TAKE_FOCUS, 0, 0);
     LogWithStreamFile(context, notice);
 
     // Return in the server field may have disconnected on the window thread

@@ -60,6 +60,9 @@ LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case UM_INPUT_SENT:
         app.FinishPendingText(static_cast<std::uint32_t>(wParam), lParam != 0);
         return 1;
+    case UM_TAKE_FOCUS:
+        SetFocus(window);
+        return 0;
     default:
         break;
     }

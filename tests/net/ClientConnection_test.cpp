@@ -8,6 +8,7 @@
 
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/HostResolverSeam.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/Pump.h"
 
