@@ -20,7 +20,13 @@ TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     app.connectRequested = 1;
     SetWindowTextA(app.statusGroup, "Status : Server läuft");
     std::strcpy(app.streamPath, "0-localhost.bin");
-    const SOCKET oldData = app.dataSocket;
+    [[maybe_unused]] const SOCKET oldData = app.dataSocket;
+    // The old socket is told apart by being bound: Windows hands a closed
+    // socket's handle out again at once, so the new one may have its number.
+    sockaddr_in loopback{};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(bind(app.dataSocket, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
 
     ASSERT_TRUE(RunAsWorker([] { app.Disconnect(); }));
 
@@ -29,7 +35,13 @@ TEST(Disconnect, FromTheWorkerResetsStateAndControls) {
     EXPECT_EQ(app.fileSendActive.load(), 0);
     EXPECT_EQ(app.connectRequested.load(), 1) << "requests are left alone";
     EXPECT_STREQ(app.streamPath, "0-localhost.bin");
+#ifndef _WIN32
     EXPECT_NE(app.dataSocket, oldData);
+#endif
+    sockaddr_in now{};
+    int length = sizeof now;
+    EXPECT_TRUE(getsockname(app.dataSocket, reinterpret_cast<sockaddr*>(&now), &length) != 0 || now.sin_port == 0)
+        << "the old socket is still held";
     EXPECT_NE(app.listenSocket, SOCKET{0});
     EXPECT_EQ(WindowText(app.connectButton), "Verbinden");
     EXPECT_EQ(WindowText(app.statusGroup), "Status : keine Verbindung");

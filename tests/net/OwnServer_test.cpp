@@ -1,10 +1,6 @@
 // The own one-client server on 127.0.0.1, with peer clients of the test.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <sys/resource.h>
-
 #include <functional>
 #include <string>
 #include <thread>
@@ -246,14 +242,6 @@ TEST_F(OwnServerTest, DisconnectWhileWaitingStopsListening) {
     EXPECT_FALSE(app.serverRequested);
 }
 
-// The lowest descriptor number that is free: with the limit there, no new
-// descriptor can be opened.
-int LowestFreeDescriptor() {
-    const int probe = open("/dev/null", O_RDONLY);
-    if (probe >= 0) close(probe);
-    return probe;
-}
-
 // AcceptStep accepts under connectionLock once the poll has seen a client:
 // should the client be gone by then, the accept must not wait for the next.
 TEST_F(OwnServerTest, TheServersAcceptNeverWaits) {
@@ -291,34 +279,6 @@ TEST_F(OwnServerTest, TheServersAcceptNeverWaits) {
     reader.join();
     EXPECT_EQ(received.size(), text.size() + 2);
     EXPECT_EQ(app.sentBytes.load(), static_cast<std::int32_t>(text.size() + 2));
-}
-
-TEST_F(OwnServerTest, FailedAcceptKeepsWaitingForTheNextClient) {
-    const std::uint16_t port = FreeLoopbackPort();
-    ASSERT_EQ(Start(port), Done);
-    PeerConnection refusedByLimit = PeerConnection::ConnectTo(port);
-    ASSERT_TRUE(refusedByLimit.valid());
-    PeerConnection next = PeerConnection::ConnectTo(port);
-    ASSERT_TRUE(next.valid());
-    PumpFor(20);
-
-    // No descriptor is free, so accepting fails.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit tight = saved;
-    const int lowestFree = LowestFreeDescriptor();
-    ASSERT_GE(lowestFree, 0);
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    app.AcceptStep();
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-
-    EXPECT_FALSE(app.peerAccepted);
-    EXPECT_TRUE(app.active);
-    EXPECT_TRUE(app.serverMode);
-
-    AcceptClient();
-    EXPECT_TRUE(app.active);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // the ends of a connection.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QByteArray>
 #include <string>
 
 #include "app/AppContext.h"
@@ -37,8 +35,14 @@ protected:
         return pieces;
     }
 
-    static QByteArray Hash(const std::string& data) {
-        return QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256);
+    // Whether two byte strings are the same; where they are not, the first
+    // offset at which they differ.
+    static testing::AssertionResult SameBytes(const std::string& got, const std::string& expected) {
+        if (got == expected) return testing::AssertionSuccess();
+        std::size_t at = 0;
+        while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+        return testing::AssertionFailure() << got.size() << " bytes against " << expected.size()
+                                           << ", first difference at byte " << at;
     }
 };
 
@@ -186,7 +190,7 @@ TEST_P(BulkReceivingTest, OneMegabyteArrivesByteExact) {
     EXPECT_GE(pieces, 105);  // at most 10000 bytes a receive
     const std::string captured = FileContents(streamFile);
     EXPECT_EQ(captured.size(), data.size());
-    EXPECT_EQ(Hash(captured), Hash(data));
+    EXPECT_TRUE(SameBytes(captured, data));
     EXPECT_TRUE(app.active);
 }
 

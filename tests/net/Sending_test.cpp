@@ -76,9 +76,15 @@ TEST_F(SendingTest, SendOnTheWindowThreadToo) {
 TEST_F(SendingTest, LargeTextGoesOutWhole) {
     PeerConnection server = ConnectToPeer();
     std::string text = PatternBytes(300000, 3);
-    // The editor holds text: no zero bytes, and line breaks as CR LF only.
+    // The editor holds text: no zero bytes, and line breaks as CR LF only,
+    // here one every 100 bytes (a rich edit control lays a very long line
+    // out slowly).
     for (char& c : text) {
         if (c == '\0' || c == '\r' || c == '\n') c = 'z';
+    }
+    for (std::size_t i = 98; i + 1 < text.size(); i += 100) {
+        text[i] = '\r';
+        text[i + 1] = '\n';
     }
     SetText(app.inputEdit, text);
     ASSERT_EQ(TextOf(app.inputEdit).size(), text.size());
