@@ -4,9 +4,8 @@
 
 #include "tests/support/AppendLogHandOver.h"
 #include "tests/support/Deadlines.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
-#include "tests/support/WindowText.h"
 
 namespace {
 
@@ -160,7 +159,7 @@ std::vector<int> ConnectionWindowTest::LastLogKinds(int count) {
 }
 
 void ConnectionWindowTest::Click(HWND button) {
-    SendMessageA(button, BM_CLICK, 0, 0);
+    ::Click(button);
     PumpFor(5);
 }
 
