@@ -77,12 +77,12 @@ TEST_F(SendingTest, LargeTextGoesOutWhole) {
     PeerConnection server = ConnectToPeer();
     std::string text = PatternBytes(300000, 3);
     // The editor holds text: no zero bytes, and line breaks as CR LF only,
-    // here one every 100 bytes (a rich edit control lays a very long line
-    // out slowly).
+    // here one every 1000 bytes (Wine's rich edit control takes minutes for
+    // a line this long, and many seconds to clear many short ones).
     for (char& c : text) {
         if (c == '\0' || c == '\r' || c == '\n') c = 'z';
     }
-    for (std::size_t i = 98; i + 1 < text.size(); i += 100) {
+    for (std::size_t i = 998; i + 1 < text.size(); i += 1000) {
         text[i] = '\r';
         text[i + 1] = '\n';
     }
@@ -219,7 +219,8 @@ protected:
         const int bufferSize = 4096;
         setsockopt(app.dataSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bufferSize),
                    sizeof bufferSize);
-        const std::string line = std::string(98, 'q') + "\r\n";
+        // Long lines: Wine's rich edit control clears many short ones slowly.
+        const std::string line = std::string(998, 'q') + "\r\n";
         while (text_.size() < (1u << 20)) text_ += line;
         SetText(app.inputEdit, text_);
         worker_ = std::thread([this] {
