@@ -25,6 +25,17 @@ void ShowTargetLabels(AppContext& context, const AttemptTarget& target, const ch
     SetWindowTextA(context.portInfoLabel, text);
 }
 
+// A blank or a control character: no host name holds one, and the
+// system's resolver would take such a text to the name server (Windows'
+// own does; the Linux layer refuses it as well).
+bool HoldsBlankOrControl(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte <= ' ' || byte == 0x7f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 AttemptStart ResetAndResolveFields(AppContext& context, const char* failedCaption) {
@@ -46,6 +57,11 @@ AttemptStart ResetAndResolveFields(AppContext& context, const char* failedCaptio
     char hostText[kHostTextSize] = {};
     GetWindowTextA(context.hostEdit, hostText, sizeof hostText);
 
+    // Fails as a name that does not resolve does, without a query.
+    if (HoldsBlankOrControl(hostText)) {
+        start.ended = ResolveFailed;
+        return start;
+    }
     const hostent* host = gethostbyname(hostText);
     if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr) {
         start.ended = ResolveFailed;

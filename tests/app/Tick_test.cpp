@@ -7,14 +7,13 @@
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
-#include "platform/qt/window_internal.h"
+#include "tests/support/ConnectionWindow.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/HostResolverSeam.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/TempCurrentDir.h"
 #include "tests/support/TestWindowClass.h"
 #include "tools/LookupEndpointForTesting.h"
-#include "tests/support/ConnectionWindow.h"
-#include "tests/support/LoopbackPeer.h"
-#include "tests/support/MessageBoxAnswerer.h"
-#include "tests/support/Pump.h"
-#include "tests/support/TempCurrentDir.h"
 
 namespace {
 
@@ -183,7 +182,7 @@ TEST_F(TickTest, AClientAcceptedInATickIsPolledInTheSameTick) {
 }
 
 TEST_F(TickTest, ARefusedConnectionEndsTheAttemptsWithoutAPrompt) {
-    MessageBoxAnswerer answerer({QMessageBox::No});
+    MessageBoxAnswerer answerer({IDNO});
     SetTarget("localhost", std::to_string(FreeLoopbackPort()));
     app.OnConnectButton();
     TickOnWorker();
@@ -209,7 +208,7 @@ const RequestCase kRequests[] = {
 class TickRetry : public TickTest, public testing::WithParamInterface<RequestCase> {};
 
 TEST_P(TickRetry, NoAtThePromptLeavesTheSystemIdle) {
-    MessageBoxAnswerer answerer({QMessageBox::No});
+    MessageBoxAnswerer answerer({IDNO});
     bool buttonsEnabledAtPrompt = false;
     answerer.BeforeAnswer([&](std::size_t) {
         buttonsEnabledAtPrompt = IsWindowEnabled(app.connectButton) && IsWindowEnabled(app.serverButton);
@@ -237,7 +236,7 @@ TEST_P(TickRetry, YesTriesAgainWithTheFieldsReadAfresh) {
     PeerListener listener;  // for the client; the server listens itself
     const bool client = GetParam().press == &AppContext::OnConnectButton;
     const std::uint16_t target = client ? listener.port() : port;
-    MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No});
+    MessageBoxAnswerer answerer({IDYES, IDYES, IDNO});
     // Mended after the second prompt: the third attempt succeeds.
     answerer.BeforeAnswer([&](std::size_t box) {
         if (box == 1) SetTarget("localhost", std::to_string(target));
@@ -261,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TickRetry, testing::ValuesIn(kRequests),
 
 TEST_F(TickTest, ARequestRaisedDuringThePromptIsServedByALaterTick) {
     PeerListener listener;
-    MessageBoxAnswerer answerer({QMessageBox::No});
+    MessageBoxAnswerer answerer({IDNO});
     answerer.BeforeAnswer([&](std::size_t) {
         SetTarget("127.0.0.1", std::to_string(listener.port()));
         app.OnConnectButton();
@@ -319,7 +318,7 @@ class BlankInServerName : public TickTest, public testing::WithParamInterface<Bl
 TEST_P(BlankInServerName, FailsLocallyWithTheRetryPrompt) {
     const BlankNameCase& c = GetParam();
     const std::uint16_t port = FreeLoopbackPort();
-    MessageBoxAnswerer answerer({QMessageBox::No});
+    MessageBoxAnswerer answerer({IDNO});
     SetTarget(c.host, std::to_string(port));
     Click(c.button == 5001 ? app.connectButton : app.serverButton);
 

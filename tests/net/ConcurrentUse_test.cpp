@@ -3,34 +3,21 @@
 // ThreadSanitizer as much as in the plain build.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
 #include <atomic>
 #include <string>
 #include <thread>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
 class ConcurrentUseTest : public ConnectionWindowTest {
 protected:
-    static void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
-        QKeyEvent event(type, key, modifiers, text);
-        QApplication::sendEvent(WidgetOf(app.inputEdit), &event);
-    }
-
     static void CtrlReturn() {
-        Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\n");
-        PumpFor(2);
-        Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
-        Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        PressKey(app.inputEdit, VK_RETURN, true);
         PumpFor(2);
     }
 

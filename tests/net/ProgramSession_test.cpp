@@ -3,34 +3,17 @@
 // disconnect; then the own server with a client that comes and goes.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
 #include <string>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ProgramWindow.h"
-#include "tests/support/Pump.h"
 
 namespace {
 
 class ProgramSessionTest : public ProgramWindowTest {
 protected:
-    static void Click(HWND button) {
-        auto* widget = qobject_cast<QAbstractButton*>(WidgetOf(button));
-        ASSERT_NE(widget, nullptr);
-        widget->click();
-    }
-
-    static void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
-        QKeyEvent event(type, key, modifiers, text);
-        QApplication::sendEvent(WidgetOf(app.inputEdit), &event);
-        PumpFor(5);
-    }
-
     static bool LogEndsWith(const std::string& tail) {
         const std::string log = TextOf(app.logView);
         return log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
@@ -69,10 +52,7 @@ TEST_F(ProgramSessionTest, ClientSessionThroughTheWindow) {
     EXPECT_EQ(ReadWhilePumping(peer, 11), "per Knopf\r\n");
 
     SetWindowTextA(app.inputEdit, "per Tasten");
-    Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\n");
-    Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
-    Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    PressKey(app.inputEdit, VK_RETURN, true);
     EXPECT_EQ(ReadWhilePumping(peer, 12), "per Tasten\r\n");
     EXPECT_TRUE(PumpUntil([] { return TextOf(app.sentLabel) == "gesendete Bytes  :  23"; }));
     EXPECT_EQ(TextOf(app.inputEdit), "");

@@ -3,20 +3,16 @@
 // the peer gets once it reads is every text and file chunk whole, in order.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QKeyEvent>
-#include <QWidget>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
 #include "tests/support/ConnectionWindow.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
 #include "tests/support/ReturnDeadline.h"
+#include "tests/support/TempCurrentDir.h"
 
 namespace {
 
@@ -61,13 +57,6 @@ protected:
         ConnectionWindowTest::TearDown();
     }
 
-    // A key event, and the key messages it gives handled.
-    static void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
-        QKeyEvent event(type, key, modifiers, text);
-        QApplication::sendEvent(WidgetOf(app.inputEdit), &event);
-        PumpFor(5);
-    }
-
     // Closing the connection's socket ends a send that waits.
     static void ReleaseTheSend() { closesocket(app.dataSocket); }
 
@@ -76,19 +65,13 @@ protected:
     static void TypeAndSend(const std::string& text) {
         SetText(app.inputEdit, text);
         ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
-        Key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\n");
-        Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
-        Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        PressKey(app.inputEdit, VK_RETURN, true);
     }
 
     // Waits until the worker's send of a chunk of the file blocks: the
     // count stands still, with the file not sent whole.
     void StartFileSendThatBlocks(const std::string& bytes) {
-        QFile file("datei.bin");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-        file.close();
+        ASSERT_TRUE(WriteWholeFile("datei.bin", bytes));
         app.QueueFileSend("datei.bin");
         ASSERT_TRUE(PumpUntil([this] { return peer_.PendingBytes() > 0; }, 10000)) << "the file send did not begin";
         std::int32_t before = -1;
