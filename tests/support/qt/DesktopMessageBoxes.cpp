@@ -33,8 +33,7 @@ SeenMessageBox SeenOf(QMessageBox* box) {
     return seen;
 }
 
-// The box's button for the answer IDOK, IDYES, ...; tests not yet moved to
-// these ids give Qt's button values, which stand for themselves.
+// The box's button for the answer IDOK, IDYES, ...
 QMessageBox::StandardButton ButtonFor(int answer) {
     switch (answer) {
         case IDOK: return QMessageBox::Ok;
@@ -44,7 +43,7 @@ QMessageBox::StandardButton ButtonFor(int answer) {
         case IDIGNORE: return QMessageBox::Ignore;
         case IDYES: return QMessageBox::Yes;
         case IDNO: return QMessageBox::No;
-        default: return static_cast<QMessageBox::StandardButton>(answer);
+        default: return QMessageBox::NoButton;
     }
 }
 
