@@ -325,13 +325,28 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
         if (position >= insertedEnd && IsCharacterStart(position - insertedEnd + to)) break;
         if (position >= from && position < insertedEnd) {
             // Most inserted bytes are ASCII other than CR and LF: one
-            // character each, whatever follows.
-            const auto byte = static_cast<unsigned char>(inserted[position - from]);
-            if (byte < 0x80 && byte != '\r' && byte != '\n' && (!displayLineLimit_ || run + 1 < displayLineLimit_)) {
-                newText.push_back(byte);
-                ++position;
-                ++documentPosition;
-                if (displayLineLimit_) ++run;
+            // character each, whatever follows; taken as a run, up to where
+            // a display line could end.
+            const std::size_t room = !displayLineLimit_           ? insertedEnd - position
+                                     : run + 1 < displayLineLimit_ ? displayLineLimit_ - 1 - run
+                                                                   : 0;
+            std::size_t end = position;
+            const std::size_t last = position + std::min(room, insertedEnd - position);
+            while (end < last) {
+                const auto byte = static_cast<unsigned char>(inserted[end - from]);
+                if (byte >= 0x80 || byte == '\r' || byte == '\n') break;
+                ++end;
+            }
+            if (end > position) {
+                const std::size_t count = end - position;
+                const std::size_t at = newText.size();
+                newText.resize(at + count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    newText[at + i] = static_cast<unsigned char>(inserted[position - from + i]);
+                }
+                position = end;
+                documentPosition += count;
+                if (displayLineLimit_) run += count;
                 continue;
             }
         }
@@ -385,6 +400,9 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
     DocumentEdit edit;
     edit.start = documentLeft + prefix;
     edit.removed = newText.empty() ? documentOldEnd - documentLeft : oldText.size() - prefix - suffix;
-    edit.inserted = newText.substr(prefix, newText.size() - prefix - suffix);
+    // The new text itself, cut to what differs: no second copy of it.
+    newText.resize(newText.size() - suffix);
+    newText.erase(0, prefix);
+    edit.inserted = std::move(newText);
     return edit;
 }
