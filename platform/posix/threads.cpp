@@ -8,6 +8,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include <sys/prctl.h>
+
 #include "platform/kernel.h"
 
 namespace {
@@ -106,4 +108,10 @@ BOOL CloseHandle(HANDLE handle) {
     return table.threads.erase(reinterpret_cast<std::uintptr_t>(handle)) ? TRUE : FALSE;
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+    // Without it each sleep lasts the thread's timer slack (50 us) longer:
+    // the worker's period is its tick and Sleep(50).
+    static thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)precise;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
