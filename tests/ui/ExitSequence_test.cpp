@@ -21,6 +21,7 @@
 #include "res/resource.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/FullBacklogListener.h"
+#include "tests/support/HostResolverSeam.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TempCurrentDir.h"
@@ -111,11 +112,13 @@ TEST_F(ExitSequence, EndsWhileAConnectIsUnderWay) {
                 testing::ExitedWithCode(1), "");
 }
 
+bool ResolvesNothing(const char*, char*, std::size_t, std::uint32_t*) { return false; }
+
 TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
-    // A name with an empty label: it fails before any query is made, on
-    // either system, so nothing leaves the machine.
+    // No name resolves, and no query leaves the machine.
+    SetHostResolverForTesting(ResolvesNothing);
     EXPECT_EXIT(RunProgramClosingAfter({[] {
-                                            SetWindowTextA(app.hostEdit, "a..b");
+                                            SetWindowTextA(app.hostEdit, "nirgendwo");
                                             SendMessageA(app.mainWindow, WM_COMMAND, IDC_CONNECT, 0);
                                             return true;
                                         },
@@ -123,10 +126,6 @@ TEST_F(ExitSequence, EndsWhileTheRetryPromptIsOpen) {
                 testing::ExitedWithCode(1), "");
 }
 
-// Linux only: the lookup that never answers is put in through the layer's
-// resolver seam. On Windows the lookup is the system's own, which no test
-// can hold without a name server that does not answer.
-#ifndef _WIN32
 std::atomic<bool> lookupEntered{false};
 
 // A name lookup that never comes back, as a name server that does not answer
@@ -146,7 +145,6 @@ TEST_F(ExitSequence, EndsWhileTheWorkerIsHeldInANameLookup) {
                                         [] { return lookupEntered.load(); }}),
                 testing::ExitedWithCode(1), "");
 }
-#endif
 
 // Runs the program against a peer listening on loopback, made in the child
 // process itself so that it lives as long as the program; accept, when
