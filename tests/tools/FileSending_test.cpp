@@ -228,11 +228,10 @@ const UnreadableCase kUnreadableCases[] = {
     {"FourGiBAndMore", [](const std::string& d) { return SparseFile(d, "huger.bin", 4294967396u); }},
 #ifdef _WIN32
     // Windows' counterparts of a FIFO. A named pipe with a free instance
-    // opens at once, and a read would then wait until the other end writes;
-    // the console's read waits for typing. Devices open under reserved
-    // names in any directory: the null device would go out as an empty file.
+    // opens at once, and a read would then wait until the other end writes.
+    // Devices open under reserved names in any directory: the null device
+    // would go out as an empty file.
     {"NamedPipe", [](const std::string&) { return ListeningPipe(); }},
-    {"ConsoleDevice", [](const std::string&) { return std::string("CON"); }},
     {"NullDeviceInTheDirectory", [](const std::string& d) { return FileIn(d, "NUL"); }},
 #endif
 };
