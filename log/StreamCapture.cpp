@@ -26,10 +26,13 @@ constexpr std::size_t kCopyBlock = 64 * 1024;
 constexpr std::size_t kCopyWrite = 1024 * 1024;
 
 // The host name comes from name resolution, outside input: a character that
-// could change what the path names is replaced.
+// could change what the path names is replaced. Besides the separators that
+// is what Windows reads in a file name: ':' names an alternate data stream of
+// another file (the capture would hide there), the others fail the creation.
 char SafePathChar(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return '_';
+    if (std::strchr(":*?\"<>|", c) != nullptr) return '_';
     return c;
 }
 

@@ -36,6 +36,7 @@ const NameCase kNameCases[] = {
     {"EmptyName", "", 0, "0-.bin"},
     {"SlashesReplaced", "../etc/x", 0, "0-.._etc_x.bin"},
     {"BackslashReplaced", "a\\b", 1, "1-a_b.bin"},
+    {"WindowsNameCharactersReplaced", "a:b*?\"<>|c", 4, "4-a_b______c.bin"},
     {"ControlCharactersReplaced", "a\tb\x01\x7F" "c", 2, "2-a_b__c.bin"},
     {"ReplacedAfterTheCut", "abcdefghij/k", 0, "0-abcdefghij.bin"},
     {"HighBytesKept", "h\xC3\xB6st", 0, "0-h\xC3\xB6st.bin"},
