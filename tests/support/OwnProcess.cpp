@@ -50,6 +50,8 @@ void SetInheritedVariable(const char* name, const char* value) {
     }
 }
 
+std::vector<std::string> TempDirectoryVariables() { return {"TMPDIR"}; }
+
 bool EndedWithin(unsigned long processId, int timeoutMs) {
     const auto process = static_cast<pid_t>(processId);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

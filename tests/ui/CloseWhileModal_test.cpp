@@ -22,6 +22,7 @@
 #include "app/AppContext.h"
 #include "res/resource.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RealDesktopTest.h"
 #include "tests/support/TempCurrentDir.h"
@@ -151,6 +152,8 @@ class CloseWhileModal : public RealDesktopTest, public testing::WithParamInterfa
 
 TEST_P(CloseWhileModal, EndsWithExitCodeOne) {
     TempCurrentDir directory;
+    // The child's own directory goes below this one, and with it.
+    TempDirectoryForStarted childrenDirectory(directory.path());
     EXPECT_EXIT(RunProgramClosingWhile(GetParam().opening()), testing::ExitedWithCode(1),
                 testing::MakeMatcher(new NoSanitizerReport));
 }

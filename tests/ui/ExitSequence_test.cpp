@@ -23,6 +23,7 @@
 #include "tests/support/FullBacklogListener.h"
 #include "tests/support/HostResolverSeam.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TempCurrentDir.h"
 
@@ -97,6 +98,8 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
     TempCurrentDir directory_;
+    // The child's own directory goes below this one, and with it.
+    TempDirectoryForStarted childrenDirectory_{directory_.path()};
 };
 
 TEST_F(ExitSequence, IdleProgramEndsWithExitCodeOne) {

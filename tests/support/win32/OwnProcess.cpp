@@ -22,6 +22,9 @@ void SetInheritedVariable(const char* name, const char* value) {
     _putenv_s(name, value != nullptr ? value : "");
 }
 
+// GetTempPath takes TMP, then TEMP.
+std::vector<std::string> TempDirectoryVariables() { return {"TMP", "TEMP"}; }
+
 bool EndedWithin(unsigned long processId, int timeoutMs) {
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
     // Gone already: its id no longer names a process.
