@@ -22,6 +22,7 @@
 #include "app/AppContext.h"
 #include "res/resource.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/HostResolverSeam.h"
 #include "tests/support/OwnProcess.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RealDesktopTest.h"
@@ -81,8 +82,13 @@ std::vector<Stage> OpenFileDialog() {
             {"open-file dialog showing", [] { return FileDialogOpen(); }}};
 }
 
+bool ResolvesNothing(const char*, char*, std::size_t, std::uint32_t*) { return false; }
+
 std::vector<Stage> RetryPrompt() {
-    // An empty label: the name fails here, without a query to a name server.
+    // An empty label: the name fails without a query to a name server (on
+    // Linux in the layer already; the resolver seam makes sure of it on
+    // Windows, where the lookup is the system's own).
+    SetHostResolverForTesting(ResolvesNothing);
     return {{"host typed", [] { return SetWindowTextA(app.hostEdit, "a..b") != FALSE; }},
             ClickButton("\"Verbinden\" clicked", &app.connectButton), MessageBoxShowing("Erneut versuchen?")};
 }
