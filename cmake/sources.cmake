@@ -127,6 +127,7 @@ set(KESTRUNE_CORE_SOURCES
     ui/Commands.cpp
     ui/Controls.cpp
     ui/EntryShortcuts.cpp
+    ui/FocusMemory.cpp
     ui/InfoDialog.cpp
     ui/Layout.cpp
     ui/LayoutTable.cpp

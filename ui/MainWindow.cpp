@@ -2,6 +2,7 @@
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 #include "ui/Commands.h"
+#include "ui/FocusMemory.h"
 #include "ui/Layout.h"
 #include "ui/LookupText.h"
 #include "ui/MinimumSize.h"
@@ -14,6 +15,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
     case WM_QUIT:
         PostQuitMessage(0);
+        break;
+    case WM_ACTIVATE:
+        KeepFocusOnDeactivation(window, wParam);
+        break;
+    case WM_SETFOCUS:
+        if (GiveFocusBack(window)) return 0;
         break;
     case WM_SIZE:
         LayOutMainWindow(app);

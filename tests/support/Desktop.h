@@ -38,6 +38,12 @@ std::vector<HWND> VisibleWindowsTitled(const char* caption);
 // for those with OpenMessageBox.
 std::vector<HWND> VisibleTopLevelWindows();
 
+// ---- Activation -----------------------------------------------------------
+
+// Makes the top-level `window` the active one, as the user does by clicking
+// it or switching to it; false when it did not become active in time.
+bool ActivateWindow(HWND window);
+
 // ---- Reading --------------------------------------------------------------
 
 std::string WindowText(HWND window);
