@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestLogWindow.h"
 
 namespace {

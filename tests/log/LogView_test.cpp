@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestLogWindow.h"
 #include "tests/support/WorkerCall.h"
 

@@ -10,7 +10,7 @@
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/HostResolverSeam.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 
 #include "app/AppContext.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestControls.h"
-#include "tests/support/WindowText.h"
 #include "tests/support/WorkerCall.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/WorkerCall.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/AppContext.h"
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 
 namespace {
 

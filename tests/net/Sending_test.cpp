@@ -9,8 +9,7 @@
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/Pump.h"
-#include "tests/support/WindowText.h"
+#include "tests/support/Desktop.h"
 
 namespace {
 

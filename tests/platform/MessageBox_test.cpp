@@ -17,9 +17,8 @@
 
 #include "platform/qt/window_internal.h"
 #include "platform/window_system.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/RecordingWindow.h"
-#include "tests/support/WindowThreadSteps.h"
 
 namespace {
 

@@ -23,9 +23,8 @@
 
 #include "platform/window_system.h"
 #include "tests/support/FileDialogs.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/RecordingWindow.h"
-#include "tests/support/WindowThreadSteps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/qt/geometry_metrics.h"
 #include "platform/qt/window_internal.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "platform/qt/window_internal.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/qt/window_internal.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 
 namespace {

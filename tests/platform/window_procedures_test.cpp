@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/qt/window_internal.h"
-#include "tests/support/Pump.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 
 namespace {

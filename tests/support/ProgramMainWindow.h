@@ -10,7 +10,7 @@
 
 #include "log/LogSpanList.h"
 #include "platform/window_system.h"
-#include "tests/support/WindowText.h"
+#include "tests/support/Desktop.h"
 
 // Opens the main window as WinMain does, then stops the worker it started.
 void OpenProgramMainWindow();
