@@ -11,38 +11,9 @@
 
 #include "tests/support/Deadlines.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/win32/SystemDialogs.h"
 
 namespace {
-
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-bool InThisProgram(LONG_PTR address) {
-    HMODULE module = nullptr;
-    return address != 0 &&
-           GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCSTR>(address), &module) &&
-           module == GetModuleHandleA(nullptr);
-}
-
-bool IsMessageBox(HWND window) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[16] = {};
-    return process == GetCurrentProcessId() && IsWindowVisible(window) &&
-           GetClassNameA(window, className, sizeof className) > 0 && std::strcmp(className, "#32770") == 0 &&
-           GetDlgItem(window, kMessageBoxTextId) != nullptr && !InThisProgram(GetWindowLongPtrA(window, DWLP_DLGPROC));
-}
-
-BOOL CALLBACK CollectBox(HWND window, LPARAM found) {
-    if (IsMessageBox(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> OpenBoxes() {
-    std::vector<HWND> boxes;
-    EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&boxes));
-    return boxes;
-}
 
 SeenMessageBox SeenOf(HWND box) {
     SeenMessageBox seen;
@@ -91,18 +62,18 @@ void Answer(HWND box, int answer) {
 }  // namespace
 
 bool OpenMessageBox(SeenMessageBox* seen) {
-    const std::vector<HWND> boxes = OpenBoxes();
+    const std::vector<HWND> boxes = OpenMessageBoxWindows();
     if (!boxes.empty() && seen != nullptr) *seen = SeenOf(boxes.front());
     return !boxes.empty();
 }
 
 bool WaitForMessageBox(SeenMessageBox* seen, int timeoutMs) {
-    if (!PumpUntil([] { return !OpenBoxes().empty(); }, timeoutMs)) return false;
+    if (!PumpUntil([] { return !OpenMessageBoxWindows().empty(); }, timeoutMs)) return false;
     return OpenMessageBox(seen);
 }
 
 bool AnswerMessageBox(int answer) {
-    const std::vector<HWND> boxes = OpenBoxes();
+    const std::vector<HWND> boxes = OpenMessageBoxWindows();
     if (boxes.empty()) return false;
     Answer(boxes.front(), answer);
     return true;
@@ -128,7 +99,7 @@ struct MessageBoxAnswerer::State {
         polling = true;
         const auto now = std::chrono::steady_clock::now();
         std::erase_if(handled, [](const Answered& done) { return !IsWindow(done.box); });
-        for (HWND box : OpenBoxes()) {
+        for (HWND box : OpenMessageBoxWindows()) {
             Answered* known = nullptr;
             for (Answered& done : handled) {
                 if (done.box == box) known = &done;
