@@ -19,18 +19,16 @@
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/Plants.h"
 #include "tests/support/TempCurrentDir.h"
 
-#ifdef _WIN32
-#include "tests/support/HeldOpenFile.h"
-#else
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
 
 #include "tests/support/OrdinaryUserFiles.h"
-#include "tests/support/PlantedFifo.h"
 #endif
 
 namespace {
@@ -152,34 +150,6 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
 }
 #endif
 
-// What a swap leaves to the end of the test (a FIFO's watch, a held file).
-class Planted {
-public:
-    virtual ~Planted() = default;
-    // Ends what the plant holds (a FIFO's watch, a file held open); true
-    // when the code under test had waited on what was planted.
-    virtual bool Finish() { return false; }
-};
-
-#ifdef _WIN32
-class HeldPlant : public Planted {
-public:
-    HeldPlant() : file(kFirstFile, "") { EXPECT_TRUE(file.valid()); }
-    bool Finish() override {
-        file.Release();
-        return false;
-    }
-    HeldOpenFile file;
-};
-#else
-class FifoPlant : public Planted {
-public:
-    FifoPlant() : fifo(kFirstFile) { EXPECT_TRUE(fifo.valid()); }
-    bool Finish() override { return fifo.Stop(); }
-    PlantedFifo fifo;
-};
-#endif
-
 // What is put in place of the stream file while the connection goes on.
 struct SwapCase {
     const char* name;
@@ -196,7 +166,7 @@ const SwapCase kSwapCases[] = {
          return std::make_unique<Planted>();
      }},
 #ifdef _WIN32
-    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>()); }},
+    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kFirstFile, "")); }},
 #else
     {"LinkToAFileOfTheUser",
      [] {
@@ -212,7 +182,7 @@ const SwapCase kSwapCases[] = {
          EXPECT_FALSE(error) << error.message();
          return std::make_unique<Planted>();
      }},
-    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>()); }},
+    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>(kFirstFile)); }},
 #endif
 };
 

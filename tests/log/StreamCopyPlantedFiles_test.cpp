@@ -16,15 +16,10 @@
 #include "app/AppContext.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/Plants.h"
 #include "tests/support/ProgramMainWindow.h"
 #include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/TempCurrentDir.h"
-
-#ifdef _WIN32
-#include "tests/support/HeldOpenFile.h"
-#else
-#include "tests/support/PlantedFifo.h"
-#endif
 
 namespace {
 
@@ -41,34 +36,6 @@ const char kUsersFile[] = "users-file";
 const char kUsersContent[] = "the user's own data";
 // What another program holds at the name.
 const char kHeldContent[] = "another program's";
-
-// What a plant leaves to the end of the test (a FIFO's watch, a held file).
-class Planted {
-public:
-    virtual ~Planted() = default;
-    // Ends what the plant holds (a FIFO's watch, a file held open); true
-    // when the code under test had waited on what was planted.
-    virtual bool Finish() { return false; }
-};
-
-#ifdef _WIN32
-class HeldPlant : public Planted {
-public:
-    HeldPlant() : file(kCopyName, kHeldContent) { EXPECT_TRUE(file.valid()); }
-    bool Finish() override {
-        file.Release();
-        return false;
-    }
-    HeldOpenFile file;
-};
-#else
-class FifoPlant : public Planted {
-public:
-    FifoPlant() : fifo(kCopyName) { EXPECT_TRUE(fifo.valid()); }
-    bool Finish() override { return fifo.Stop(); }
-    PlantedFifo fifo;
-};
-#endif
 
 struct PlantCase {
     const char* name;
@@ -123,7 +90,7 @@ const PlantCase kPlantCases[] = {
      },
      true, [] { return fs::is_directory(fs::symlink_status(kCopyName)); }, false},
 #ifdef _WIN32
-    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>()); }, true,
+    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kCopyName, kHeldContent)); }, true,
      [] { return ReadWholeFile(kCopyName) == kHeldContent; }, false},
 #else
     {"LinkToAFileOfTheUser",
@@ -143,7 +110,7 @@ const PlantCase kPlantCases[] = {
          return Nothing();
      },
      false, nullptr, false},
-    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>()); }, true,
+    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>(kCopyName)); }, true,
      [] { return fs::is_fifo(fs::symlink_status(kCopyName)); }, false},
 #endif
 };
