@@ -85,5 +85,15 @@ bool AppContext::StopWorker(DWORD timeoutMs) {
         return false;
     }
     CloseHandle(thread);
+    // The worker has ended: the closed handles go, so that no later reset
+    // closes them again once the system has handed them out anew (Windows
+    // does at once).
+    {
+        std::lock_guard<std::mutex> lock(connectionLock);
+        dataSocket = INVALID_SOCKET;
+        listenSocket = INVALID_SOCKET;
+    }
+    std::lock_guard<std::mutex> lock(toolLock);
+    lookupSocket = INVALID_SOCKET;
     return true;
 }

@@ -9,18 +9,10 @@
 void OpenProgramMainWindow() {
     OpenMainWindow(app, GetModuleHandleA(nullptr));
     app.StopWorker();
-    // Stopping the worker closes the program's sockets, to wake it, and
-    // leaves their handles behind. Windows hands a freed handle out again at
-    // once: the next socket of the test would be taken for the program's,
-    // and the program's next reset would close it. The program gets its
-    // sockets back as it had them at its start.
-    {
-        std::lock_guard<std::mutex> lock(app.connectionLock);
-        app.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
-        app.listenSocket = 0;
-    }
-    std::lock_guard<std::mutex> lock(app.toolLock);
-    app.lookupSocket = 0;
+    // Stopping the worker closes the program's sockets; the tests drive its
+    // ticks themselves from here on, with a data socket as at its start.
+    std::lock_guard<std::mutex> lock(app.connectionLock);
+    app.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
 }
 
 bool TickAsWorker(int timeoutMs) {
