@@ -10,6 +10,8 @@ struct PortCase {
     std::int32_t port;
 };
 
+void PrintTo(const PortCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class PortTextTest : public testing::TestWithParam<PortCase> {};
 
 TEST_P(PortTextTest, ReadsAsPercentIDoes) {

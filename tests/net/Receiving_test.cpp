@@ -163,6 +163,8 @@ struct BulkCase {
     bool ownServer;
 };
 
+void PrintTo(const BulkCase& c, std::ostream* out) { *out << c.name; }
+
 class BulkReceivingTest : public ReceivingTest, public testing::WithParamInterface<BulkCase> {};
 
 TEST_P(BulkReceivingTest, OneMegabyteArrivesByteExact) {

@@ -130,6 +130,8 @@ struct StallCase {
     std::size_t fileSize;  // 0: no file is sent
 };
 
+void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
+
 class StalledPeerSends : public StalledPeerTest, public testing::WithParamInterface<StallCase> {};
 
 TEST_P(StalledPeerSends, TypedTextWaitsForThePeerAndArrivesWholeInOrder) {

@@ -147,6 +147,8 @@ struct MalformedFile {
     std::function<Bytes()> make;
 };
 
+void PrintTo(const MalformedFile& c, std::ostream* out) { *out << c.name; }
+
 const MalformedFile malformedFiles[] = {
     {"Empty", [] { return Bytes{}; }},
     {"TruncatedSizes", [] { return Prefix(opening, 6); }},

@@ -61,6 +61,8 @@ struct ExpectedDialog {
     DialogTemplate dialog;
 };
 
+void PrintTo(const ExpectedDialog& c, std::ostream* out) { *out << c.name; }
+
 const ExpectedDialog dialogs[] = {
     {"Info", IDD_INFO,
      {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 125, 60, "Info", 8,
