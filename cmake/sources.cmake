@@ -63,7 +63,6 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
     platform/posix/socket_connect.cpp
     platform/posix/socket_errors.cpp
     platform/posix/socket_lifecycle.cpp
-    platform/posix/socket_mode.cpp
     platform/posix/socket_options.cpp
     platform/posix/socket_select.cpp
     platform/posix/socket_server.cpp
@@ -76,7 +75,6 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
 set(KESTRUNE_KERNEL_POSIX_SOURCES
     platform/posix/files.cpp
     platform/posix/module_file_name.cpp
-    platform/posix/process_id.cpp
     platform/posix/threads.cpp
 )
 

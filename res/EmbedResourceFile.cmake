@@ -6,7 +6,7 @@ math(EXPR size "${digits} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUTPUT} "// Generated from res/Kestrune2.rc by the build; do not edit.
-#include \"platform/qt/resources_internal.h\"
+#include \"platform/qt/module_resources.h\"
 
 const unsigned char moduleResourceFile[] = {
     ${bytes}

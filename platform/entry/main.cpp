@@ -2,7 +2,8 @@
 #include <QApplication>
 
 #include "platform/window_system.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/thread_handoff.h"
 
 int main(int argc, char** argv) {
     int result = 0;

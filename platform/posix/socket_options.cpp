@@ -1,4 +1,4 @@
-// setsockopt and getsockname.
+// setsockopt, getsockname and ioctlsocket: what a socket is set to.
 #include <cstring>
 
 #include "platform/posix/posix_net.h"
@@ -46,4 +46,16 @@ int getsockname(SOCKET s, struct sockaddr* address, int* length) {
     int result = posix_net::LocalAddress(entry->descriptor, &ip, &port);
     if (result < 0) return FailWith(WsaErrorFromErrno(-result));
     return WriteInetAddress(address, length, ip, port) ? 0 : SOCKET_ERROR;
+}
+
+// The blocking mode of a socket.
+int ioctlsocket(SOCKET s, long command, u_long* argument) {
+    SocketRef entry = AcquireSocket(s);
+    if (entry == nullptr) return SOCKET_ERROR;
+    if (command != FIONBIO) return FailWith(WSAEINVAL);
+    if (argument == nullptr) return FailWith(WSAEFAULT);
+    // The descriptors are non-blocking in either mode (the layer waits in
+    // poll, where a close can wake it); the mode says whether to wait there.
+    entry->nonBlocking.store(*argument != 0);
+    return 0;
 }

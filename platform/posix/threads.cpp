@@ -1,5 +1,6 @@
-// Threads, their handles and time: kernel objects of the layer's own, usable
-// from any thread and at any time of the process (no window thread needed).
+// Threads, their handles, time and the process id: kernel objects of the
+// layer's own, usable from any thread and at any time of the process (no
+// window thread needed).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/kernel.h"
 
@@ -115,3 +117,5 @@ void Sleep(DWORD milliseconds) {
     (void)precise;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -3,13 +3,13 @@
 // WM_COMMAND with the button's id to its parent.
 #include <QPushButton>
 
+#include "platform/qt/button_control.h"
 #include "platform/qt/controls_common.h"
 #include "platform/qt/group_box.h"
 #include "platform/qt/key_input.h"
-#include "platform/qt/window_classes.h"
-#include "platform/qt/window_object.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

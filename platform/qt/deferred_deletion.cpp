@@ -1,10 +1,10 @@
 #include "platform/qt/deferred_deletion.h"
+#include "platform/qt/thread_handoff.h"
 
 #include <QObject>
 #include <QPointer>
 #include <vector>
 
-#include "platform/qt/window_thread.h"
 
 namespace {
 

@@ -7,10 +7,16 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/qt/dialog_state.h"
+#include "platform/qt/dialog_box.h"
+#include "platform/qt/dialog_class.h"
+#include "platform/qt/dialog_create.h"
+#include "platform/qt/dialog_keys.h"
+#include "platform/qt/key_input.h"
+#include "platform/qt/module_resources.h"
 #include "platform/qt/pending_result.h"
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/resource_templates.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // dialog processing for what that leaves unhandled.
 #include <unordered_map>
 
-#include "platform/qt/dialog_state.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/dialog_class.h"
+
+#include "platform/posix/kernel_internal.h"
 
 namespace {
 

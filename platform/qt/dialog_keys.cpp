@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
-#include "platform/qt/dialog_state.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/dialog_box.h"
+#include "platform/qt/dialog_class.h"
+#include "platform/qt/dialog_keys.h"
 
 namespace {
 

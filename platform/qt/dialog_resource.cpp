@@ -1,6 +1,7 @@
 // Decoding dialog templates: the extended form (version 1, signature
 // 0xFFFF) that the resource compiler writes for DIALOGEX, and the plain form
 // of DIALOG. Items start on multiples of four bytes from the template's start.
+#include "platform/qt/dialog_resource.h"
 #include "platform/qt/resource_templates.h"
 
 namespace {

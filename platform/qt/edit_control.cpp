@@ -3,10 +3,10 @@
 #include <QLineEdit>
 
 #include "platform/qt/controls_common.h"
+#include "platform/qt/edit_control.h"
 #include "platform/qt/key_input.h"
-#include "platform/qt/window_classes.h"
-#include "platform/qt/window_object.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // character height, positive the cell height (character plus internal
 // leading), 0 the default size.
 #include "platform/qt/fonts.h"
+#include "platform/qt/thread_handoff.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/qt/window_thread.h"
 
 namespace {
 

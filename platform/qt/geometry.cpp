@@ -6,12 +6,12 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/qt/geometry.h"
 #include "platform/qt/geometry_metrics.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/top_level_window.h"
-#include "platform/qt/window_internal.h"
-#include "platform/qt/window_object.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

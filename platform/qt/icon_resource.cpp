@@ -2,6 +2,7 @@
 // icons), the count, then per image its width, height, colour count,
 // a reserved byte, planes, bits per pixel, byte count and the integer name of
 // the icon entry that holds the image.
+#include "platform/qt/icon_resource.h"
 #include "platform/qt/resource_templates.h"
 
 namespace {

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/module_resources.h"
+#include "platform/qt/resource_templates.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // control is part of the layer, so loading its library only has to succeed.
 #include <QByteArray>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/window_system.h"
 
 namespace {
 

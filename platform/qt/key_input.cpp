@@ -1,4 +1,8 @@
 #include "platform/qt/key_input.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/message_queue.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -6,10 +10,6 @@
 #include <QWidget>
 #include <array>
 
-#include "platform/qt/key_translation.h"
-#include "platform/qt/message_queue.h"
-#include "platform/qt/window_internal.h"
-#include "platform/qt/window_thread.h"
 
 namespace {
 

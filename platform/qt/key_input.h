@@ -34,3 +34,9 @@ private:
 // the clipboard keys). Without text the key types nothing: typing is the
 // character message's work.
 void ReplayKey(QWidget* widget, HWND window, UINT message, WPARAM virtualKey, LPARAM lParam, bool withText);
+
+// Dialog navigation inside a modal dialog's loop: Return presses the default
+// button, Escape sends IDCANCEL. The core's key path asks the hook first;
+// true means the key was taken and goes no further.
+using DialogKeyHook = bool (*)(HWND focus, int virtualKey, bool keyDown);
+void SetDialogKeyHook(DialogKeyHook hook);

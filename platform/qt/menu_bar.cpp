@@ -5,8 +5,10 @@
 #include <QMenuBar>
 #include <QString>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/menu_bar.h"
+#include "platform/qt/module_resources.h"
+#include "platform/qt/resource_templates.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // popup, a text) and the extended form of MENUEX (version 1: type, state,
 // id, flags, text, and a help id after a popup's text). A popup's items
 // follow it; the last item of a level is marked.
+#include "platform/qt/menu_resource.h"
 #include "platform/qt/resource_templates.h"
 
 namespace {

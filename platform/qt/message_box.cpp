@@ -17,10 +17,10 @@
 #include <optional>
 
 #include "platform/qt/deferred_deletion.h"
+#include "platform/qt/layer_texts.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/pending_result.h"
-#include "platform/qt/layer_texts.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

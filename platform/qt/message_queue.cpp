@@ -12,10 +12,9 @@
 #include "platform/qt/deferred_deletion.h"
 #include "platform/qt/key_input.h"
 #include "platform/qt/message_queue.h"
-#include "platform/qt/window_internal.h"
-#include "platform/qt/window_object.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -8,3 +8,9 @@
 void QueueInputMessage(const MSG& message);
 // The time stamp of a new message: milliseconds of the layer, increasing.
 DWORD NextMessageTime();
+
+// Handles Qt events, calls handed over from other threads and the messages
+// queued for the thread (key messages through TranslateMessage and
+// DispatchMessageA; a WM_QUIT stays queued for GetMessageA) for up to maxMs.
+// Tests drive the window thread with it where the program runs GetMessageA.
+void ProcessPendingMessages(int maxMs);

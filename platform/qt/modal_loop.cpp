@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/qt/geometry_metrics.h"
+#include "platform/qt/message_queue.h"
 #include "platform/qt/modal_loop.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

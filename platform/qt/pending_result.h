@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 
 template <typename Result>
 class PendingResult {

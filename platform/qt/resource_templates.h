@@ -83,12 +83,3 @@ struct IconGroupResource {
     IconGroupTemplate group{};
     std::vector<IconImageTemplate> images;  // data points into the resource file
 };
-
-// An extended (DLGTEMPLATEEX) or plain dialog template; null when malformed.
-std::unique_ptr<DialogResource> DecodeDialogResource(std::span<const unsigned char> data);
-// A menu or extended menu template; null when malformed.
-std::unique_ptr<MenuResource> DecodeMenuResource(std::span<const unsigned char> data);
-// An icon group directory; its images are the file's icon entries it names
-// (those that are missing are left out). Null when malformed.
-std::unique_ptr<IconGroupResource> DecodeIconGroupResource(std::span<const unsigned char> data,
-                                                           const std::vector<ResourceEntryData>& entries);

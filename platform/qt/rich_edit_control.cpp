@@ -9,10 +9,14 @@
 #include "platform/qt/controls_common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/key_input.h"
+#include "platform/qt/rich_edit_control.h"
+#include "platform/qt/rich_edit_format.h"
 #include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
-#include "platform/qt/window_classes.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/rich_edit_sync.h"
+#include "platform/qt/rich_edit_widget.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

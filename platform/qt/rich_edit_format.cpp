@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/qt/rich_edit_format.h"
 #include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFont>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <memory>
@@ -11,24 +10,8 @@
 #include <string_view>
 
 #include "platform/qt/rich_edit_positions.h"
-#include "platform/qt/window_object.h"
-
-class RichEditWidget : public QPlainTextEdit {
-public:
-    RichEditWidget(HWND handle, bool singleLine, QWidget* parent);
-
-protected:
-    QMimeData* createMimeDataFromSelection() const override;
-    void insertFromMimeData(const QMimeData* source) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void CentreLine();
-
-    HWND handle_;
-    bool singleLine_;
-};
+#include "platform/qt/rich_edit_widget.h"
+#include "platform/qt/window_table.h"
 
 class RichEditState : public ControlState {
 public:
@@ -69,20 +52,3 @@ public:
     std::size_t SelectionMin() const { return std::min(anchor, active); }
     std::size_t SelectionMax() const { return std::max(anchor, active); }
 };
-
-// Keeping the document in step with the bytes (rich_edit_sync.cpp).
-void AssignBytes(RichEditState& state, std::string_view bytes);
-// Replaces bytes [from, to) and puts the caret behind the new bytes.
-void ReplaceBytes(RichEditState& state, std::size_t from, std::size_t to, std::string_view bytes);
-void SetByteSelection(RichEditState& state, std::size_t anchor, std::size_t active);
-void FlushSelection(RichEditState& state);
-void UserChangedDocument(RichEditState& state, int position, int removed, int added);
-void UserMovedSelection(RichEditState& state);
-// Typing and pasting, within the control's limit.
-void TypeCharacter(RichEditState& state, char32_t character);
-void PasteText(RichEditState& state, const QString& text);
-
-// Character formats (rich_edit_format.cpp).
-void ApplyDefaultFont(RichEditState& state);
-void SetCharFormat(RichEditState& state, WPARAM scope, const CHARFORMATA& format);
-DWORD GetCharFormat(RichEditState& state, WPARAM scope, CHARFORMATA* format);

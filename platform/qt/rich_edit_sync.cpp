@@ -8,7 +8,9 @@
 
 #include "platform/qt/rich_edit_layout.h"
 #include "platform/qt/rich_edit_state.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/rich_edit_sync.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

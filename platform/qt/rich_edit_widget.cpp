@@ -4,7 +4,10 @@
 #include <QTextCursor>
 
 #include "platform/qt/rich_edit_state.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/rich_edit_sync.h"
+#include "platform/qt/rich_edit_widget.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 RichEditWidget::RichEditWidget(HWND handle, bool singleLine, QWidget* parent)
     : QPlainTextEdit(parent), handle_(handle), singleLine_(singleLine) {

@@ -5,8 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
-#include "platform/qt/window_object.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

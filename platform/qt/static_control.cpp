@@ -6,8 +6,8 @@
 #include <QStyle>
 
 #include "platform/qt/controls_common.h"
-#include "platform/qt/window_classes.h"
-#include "platform/qt/window_object.h"
+#include "platform/qt/static_control.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

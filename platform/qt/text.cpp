@@ -1,8 +1,8 @@
 // Window texts, through WM_GETTEXT / WM_SETTEXT as on the platform, so a
 // subclass procedure sees them. Texts are UTF-8 bytes (the layer's code page).
-#include "platform/qt/window_object.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 int GetWindowTextLengthA(HWND window) {
     return OnWindowThread<int>(0, [=] {

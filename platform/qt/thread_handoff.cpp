@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/qt/window_thread.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

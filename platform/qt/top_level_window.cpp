@@ -1,13 +1,14 @@
+#include "platform/qt/deferred_deletion.h"
+#include "platform/qt/geometry.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/top_level_window.h"
+#include "platform/qt/window_procedures.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/qt/deferred_deletion.h"
-#include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
 
 TopLevelWindow::TopLevelWindow(HWND handle, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), handle_(handle), client_(new QWidget(this)) {

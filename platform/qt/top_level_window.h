@@ -33,11 +33,3 @@ private:
     QWidget* client_;
     QPointer<QMenuBar> menuBar_;
 };
-
-// Geometry bookkeeping of top-level windows (geometry.cpp).
-struct WindowObject;
-void ApplyOuterRect(WindowObject& window, const RECT& outer);
-// geometry: the window's rectangle as the change reports it; fromWindowSystem
-// for the window system's own reports (a user's move or resize).
-void TopLevelGeometryChanged(HWND window, const QRect& geometry, bool fromWindowSystem);
-void TopLevelStateChanged(HWND window, Qt::WindowStates oldState);

@@ -1,11 +1,15 @@
+#include "platform/qt/button_control.h"
+#include "platform/qt/controls_common.h"
+#include "platform/qt/edit_control.h"
+#include "platform/qt/rich_edit_control.h"
+#include "platform/qt/static_control.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_classes.h"
+#include "platform/qt/window_table.h"
 
 #include <QString>
 #include <unordered_map>
 
-#include "platform/qt/controls_common.h"
-#include "platform/qt/window_object.h"
-#include "platform/qt/window_thread.h"
 
 namespace {
 

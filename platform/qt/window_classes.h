@@ -35,13 +35,3 @@ inline constexpr const char desktopClassName[] = "#32769";
 
 // By name (case-insensitive) or by atom; null when there is no such class.
 std::shared_ptr<const WindowClass> FindWindowClass(LPCSTR nameOrAtom);
-
-// The built-in controls' procedures and widget makers (one file each).
-LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK RichEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void CreateStaticControl(WindowObject& window, QWidget* parent);
-void CreateButtonControl(WindowObject& window, QWidget* parent);
-void CreateEditControl(WindowObject& window, QWidget* parent);
-void CreateRichEditControl(WindowObject& window, QWidget* parent);

@@ -7,14 +7,16 @@
 #include <algorithm>
 
 #include "platform/qt/deferred_deletion.h"
+#include "platform/qt/geometry.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/key_input.h"
+#include "platform/qt/menu_bar.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/top_level_window.h"
 #include "platform/qt/window_classes.h"
-#include "platform/qt/window_internal.h"
-#include "platform/qt/window_object.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/qt/controls_common.h"
-#include "platform/qt/window_object.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/qt/window_object.h"
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

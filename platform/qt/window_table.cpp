@@ -1,10 +1,9 @@
 #include <QVariant>
 #include <unordered_map>
 
+#include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_classes.h"
-#include "platform/qt/window_internal.h"
-#include "platform/qt/window_object.h"
-#include "platform/qt/window_thread.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

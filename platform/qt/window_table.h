@@ -1,4 +1,5 @@
-// The layer's window objects and their table. Window thread only.
+// The layer's window objects and their table (window_table.cpp). Window
+// thread only.
 #pragma once
 
 #include <QPointer>
@@ -67,3 +68,8 @@ T* ControlOf(HWND handle) {
     WindowObject* window = WindowObjectOf(handle);
     return window ? dynamic_cast<T*>(window->control.get()) : nullptr;
 }
+
+// The widget behind a window handle, null for a handle that names no window
+// any more; and the handle of a widget that belongs to a window.
+QWidget* WidgetOf(HWND window);
+HWND HandleOf(const QWidget* widget);

@@ -1,4 +1,5 @@
-// What the dialog manager keeps for each dialog it created.
+// The dialog class and what the dialog manager keeps for each dialog it
+// created (dialog_class.cpp).
 #pragma once
 
 #include <functional>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "platform/qt/modal_loop.h"
-#include "platform/qt/resource_templates.h"
 #include "platform/window_system.h"
 
 // The platform's class name for dialogs.
@@ -32,18 +32,8 @@ void NotifyDialogEnd(DialogState& state);
 // dialog that has been destroyed. Window thread only.
 std::shared_ptr<DialogState> DialogStateOf(HWND dialog);
 
-// Creates a dialog from its template on the window thread: the window, its
-// controls in the dialog font, then WM_INITDIALOG with param (focus to the
-// first tab stop when the procedure returns TRUE). Null on failure.
-HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner, DLGPROC procedure, LPARAM param, bool modal);
-
 // Registers the dialog class once; false when that fails.
 bool EnsureDialogClass();
 // Starts keeping state for a new dialog window.
 std::shared_ptr<DialogState> AddDialogState(HWND dialog, bool modal);
 
-// The modal dialog whose loop runs innermost, null when none runs.
-HWND ActiveModalDialog();
-// Return, Escape and Tab in a running modal dialog (the core's key path asks
-// this first); true when the key was taken.
-bool ModalDialogKey(HWND focus, int virtualKey, bool keyDown);

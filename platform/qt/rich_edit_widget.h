@@ -1,0 +1,24 @@
+// The rich edit's widget: a plain-text editor that hands its clipboard and
+// size changes to the control (rich_edit_widget.cpp).
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "platform/window_system.h"
+
+class RichEditWidget : public QPlainTextEdit {
+public:
+    RichEditWidget(HWND handle, bool singleLine, QWidget* parent);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CentreLine();
+
+    HWND handle_;
+    bool singleLine_;
+};
