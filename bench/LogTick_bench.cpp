@@ -14,7 +14,7 @@
 
 #include "app/AppContext.h"
 #include "bench/support/StandInMainWindow.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/message_queue.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

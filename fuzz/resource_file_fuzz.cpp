@@ -12,6 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/qt/dialog_resource.h"
+#include "platform/qt/icon_resource.h"
+#include "platform/qt/menu_resource.h"
 #include "platform/qt/resource_templates.h"
 
 // The checking code stays out of the coverage feedback: the fuzzer is to

@@ -23,7 +23,9 @@
 
 #include "app/AppContext.h"
 #include "bench/harness/ProgramWindow.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
 #include "bench/harness/StreamPeer.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 
 namespace {
 

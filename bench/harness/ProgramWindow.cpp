@@ -12,7 +12,10 @@
 
 #include "app/AppContext.h"
 #include "bench/harness/ProcessStats.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/message_queue.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 #include "ui/StartUp.h"
 
 namespace {

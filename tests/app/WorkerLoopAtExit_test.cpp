@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 #include "tests/support/ConnectionWindow.h"
 #include "tests/support/Desktop.h"
 

@@ -16,8 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/dialog_box.h"
+#include "platform/qt/dialog_create.h"
+#include "platform/qt/resource_templates.h"
+#include "platform/qt/window_table.h"
 #include "platform/window_system.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/RecordingWindow.h"

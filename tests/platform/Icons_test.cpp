@@ -7,8 +7,9 @@
 #include <QImage>
 #include <iterator>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/resource_templates.h"
 #include "res/resource.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/menu_bar.h"
+#include "platform/qt/resource_templates.h"
 #include "res/resource.h"
 #include "tests/support/RecordingWindow.h"
 

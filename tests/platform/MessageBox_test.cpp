@@ -15,7 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 #include "platform/window_system.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/RecordingWindow.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
 #include "platform/window_system.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/posix/kernel_internal.h"
 #include "platform/qt/geometry_metrics.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/resources_internal.h"
+#include "platform/qt/dialog_resource.h"
+#include "platform/qt/icon_resource.h"
+#include "platform/qt/menu_resource.h"
+#include "platform/qt/module_resources.h"
+#include "platform/qt/resource_templates.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <QTextLayout>
 #include <string>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 

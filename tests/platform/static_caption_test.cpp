@@ -4,7 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/thread_handoff.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/TestWindowClass.h"
 

@@ -9,8 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/qt/resources_internal.h"
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
+#include "platform/qt/module_resources.h"
+#include "platform/qt/resource_templates.h"
 #include "res/resource.h"
 #include "tools/LookupService.h"
 

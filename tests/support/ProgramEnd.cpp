@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/thread_handoff.h"
 #include "tests/support/ProgramProcess.h"
 
 void EndAsTheProgramEnds(int result) {

@@ -5,7 +5,7 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/WindowManagerRequests.h"
 #include "tests/support/XvfbServer.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/qt/window_internal.h"
+#include "platform/posix/kernel_internal.h"
 #include "tests/support/TestWindowClass.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Deadlines.h"
 
 void CloseOpenDialogs() {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 
 bool ActivateWindow(HWND window) {

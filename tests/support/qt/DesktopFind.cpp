@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 
 std::vector<HWND> VisibleWindowsTitled(const char* caption) {

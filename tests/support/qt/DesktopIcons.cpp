@@ -2,7 +2,7 @@
 #include <QIcon>
 #include <QWidget>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 
 std::vector<int> WindowIconSizes(HWND window) {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/key_translation.h"
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/DesktopSteps.h"
 

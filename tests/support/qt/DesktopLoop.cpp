@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/message_queue.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/DesktopSteps.h"

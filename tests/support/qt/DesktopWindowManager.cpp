@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/qt/window_internal.h"
+#include "platform/qt/window_table.h"
 #include "tests/support/WindowManagerRequests.h"
 
 namespace {
