@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/SocketTestSupport.h"
+#include "tests/platform/socket_test_support.h"
 #include "tests/support/WorkerCall.h"
 
 namespace {

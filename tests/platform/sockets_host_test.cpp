@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/platform/SocketTestSupport.h"
+#include "tests/platform/socket_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/SocketTestSupport.h"
+#include "tests/platform/socket_test_support.h"
 
 namespace {
 

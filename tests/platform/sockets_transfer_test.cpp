@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/SocketTestSupport.h"
+#include "tests/platform/socket_test_support.h"
 
 namespace {
 
