@@ -28,7 +28,7 @@
 
 #include <csignal>
 
-#include "tests/support/OrdinaryUserFiles.h"
+#include "tests/support/linux/OrdinaryUserFiles.h"
 #endif
 
 namespace {

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/PlantedFifo.h"
+#include "tests/support/linux/PlantedFifo.h"
 #endif
 
 namespace {

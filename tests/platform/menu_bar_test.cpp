@@ -13,7 +13,7 @@
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/resource_templates.h"
 #include "res/resource.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/linux/RecordingWindow.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/qt/window_table.h"
 #include "platform/window_system.h"
 #include "tests/support/Desktop.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/linux/RecordingWindow.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <thread>
 
 #include "platform/window_system.h"
-#include "tests/support/FileDialogs.h"
+#include "tests/support/linux/FileDialogs.h"
 #include "tests/support/Desktop.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/linux/RecordingWindow.h"
 
 namespace {
 

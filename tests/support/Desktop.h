@@ -1,7 +1,7 @@
 // What a test does on the desktop, the way a user does it, on either system:
 // pump the window thread's loop, find a window or dialog, click, type, answer
 // a box, read what a control shows. Implemented once per system
-// (tests/support/qt/, tests/support/win32/), so the application's tests are
+// (tests/support/linux/, tests/support/win32/), so the application's tests are
 // the same source on both.
 #pragma once
 

@@ -10,7 +10,7 @@
 #ifdef _WIN32
 #include "tests/support/HeldOpenFile.h"
 #else
-#include "tests/support/PlantedFifo.h"
+#include "tests/support/linux/PlantedFifo.h"
 #endif
 
 // A plant that holds nothing (a directory, a link): nothing to end.

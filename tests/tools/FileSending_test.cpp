@@ -15,7 +15,7 @@
 #include "tests/support/TempCurrentDir.h"
 #include "tests/support/WorkerCall.h"
 #ifndef _WIN32
-#include "tests/support/PlantedFifo.h"
+#include "tests/support/linux/PlantedFifo.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/OrdinaryUserFiles.h"
+#include "tests/support/linux/OrdinaryUserFiles.h"
 
 #include <sys/fsuid.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/linux/RecordingWindow.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "tests/support/PlantedFifo.h"
+#include "tests/support/linux/PlantedFifo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tests/support/XvfbServer.h"
+#include "tests/support/linux/XvfbServer.h"
 
 #include <fcntl.h>
 #include <poll.h>

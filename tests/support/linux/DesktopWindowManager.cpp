@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/qt/window_table.h"
-#include "tests/support/WindowManagerRequests.h"
+#include "tests/support/linux/WindowManagerRequests.h"
 
 namespace {
 

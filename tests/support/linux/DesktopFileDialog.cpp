@@ -3,7 +3,7 @@
 #include <QFileDialog>
 
 #include "tests/support/Desktop.h"
-#include "tests/support/FileDialogs.h"
+#include "tests/support/linux/FileDialogs.h"
 
 bool FileDialogOpen() { return VisibleFileDialog() != nullptr; }
 

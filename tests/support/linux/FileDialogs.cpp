@@ -1,4 +1,4 @@
-#include "tests/support/FileDialogs.h"
+#include "tests/support/linux/FileDialogs.h"
 
 #include <gtest/gtest.h>
 

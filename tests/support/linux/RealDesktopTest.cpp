@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/qt/window_table.h"
-#include "tests/support/WindowManagerRequests.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/linux/WindowManagerRequests.h"
+#include "tests/support/linux/XvfbServer.h"
 
 namespace {
 
