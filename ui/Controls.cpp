@@ -16,27 +16,27 @@ struct ControlRow {
     int textLimit;  // 0: the control's default limit
 };
 
-constexpr DWORD childStyle = WS_CHILD | WS_VISIBLE;
-constexpr DWORD multiLineEditStyle =
-    childStyle | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kMultiLineEditStyle =
+    kChildStyle | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
 
-constexpr ControlRow controlRows[] = {
-    {&AppContext::hostCaption, "Static", "Servername/IP-Adresse", childStyle, 0, 0},
-    {&AppContext::hostEdit, "RichEdit", "", childStyle | WS_BORDER, 0, 348},
-    {&AppContext::portCaption, "Static", "Port", childStyle, 0, 0},
-    {&AppContext::portEdit, "RichEdit", "80", childStyle | WS_BORDER | ES_CENTER | ES_DISABLENOSCROLL, 0, 5},
-    {&AppContext::connectButton, "Button", "Verbinden", childStyle, IDC_CONNECT, 0},
-    {&AppContext::inputEdit, "RichEdit", "", multiLineEditStyle, 0, 0},
-    {&AppContext::logView, "RichEdit", "", multiLineEditStyle | ES_READONLY, 0, 0},
-    {&AppContext::closeButton, "Button", "Schliessen", childStyle, IDM_EXIT, 0},
-    {&AppContext::sendButton, "Button", "Senden", childStyle, IDC_SEND, 0},
-    {&AppContext::streamButton, "Button", "Streamdatei öffnen", childStyle, IDC_OPEN_STREAM, 0},
-    {&AppContext::serverButton, "Button", "eigenen Server erstellen", childStyle, IDC_OWN_SERVER, 0},
-    {&AppContext::statusGroup, "Button", "Status : keine Verbindung", childStyle | BS_GROUPBOX, 0, 0},
-    {&AppContext::serverNameLabel, "Static", "Servername :", childStyle, 0, 0},
-    {&AppContext::portInfoLabel, "Static", "Port              : ", childStyle, 0, 0},
-    {&AppContext::receivedLabel, "Static", "empfangene Bytes : ", childStyle, 0, 0},
-    {&AppContext::sentLabel, "Static", "gesendete Bytes  : ", childStyle, 0, 0},
+constexpr ControlRow kControlRows[] = {
+    {&AppContext::hostCaption, "Static", "Servername/IP-Adresse", kChildStyle, 0, 0},
+    {&AppContext::hostEdit, "RichEdit", "", kChildStyle | WS_BORDER, 0, 348},
+    {&AppContext::portCaption, "Static", "Port", kChildStyle, 0, 0},
+    {&AppContext::portEdit, "RichEdit", "80", kChildStyle | WS_BORDER | ES_CENTER | ES_DISABLENOSCROLL, 0, 5},
+    {&AppContext::connectButton, "Button", "Verbinden", kChildStyle, IDC_CONNECT, 0},
+    {&AppContext::inputEdit, "RichEdit", "", kMultiLineEditStyle, 0, 0},
+    {&AppContext::logView, "RichEdit", "", kMultiLineEditStyle | ES_READONLY, 0, 0},
+    {&AppContext::closeButton, "Button", "Schliessen", kChildStyle, IDM_EXIT, 0},
+    {&AppContext::sendButton, "Button", "Senden", kChildStyle, IDC_SEND, 0},
+    {&AppContext::streamButton, "Button", "Streamdatei öffnen", kChildStyle, IDC_OPEN_STREAM, 0},
+    {&AppContext::serverButton, "Button", "eigenen Server erstellen", kChildStyle, IDC_OWN_SERVER, 0},
+    {&AppContext::statusGroup, "Button", "Status : keine Verbindung", kChildStyle | BS_GROUPBOX, 0, 0},
+    {&AppContext::serverNameLabel, "Static", "Servername :", kChildStyle, 0, 0},
+    {&AppContext::portInfoLabel, "Static", "Port              : ", kChildStyle, 0, 0},
+    {&AppContext::receivedLabel, "Static", "empfangene Bytes : ", kChildStyle, 0, 0},
+    {&AppContext::sentLabel, "Static", "gesendete Bytes  : ", kChildStyle, 0, 0},
 };
 
 // Where the layout puts a control at the window's present size.
@@ -56,7 +56,7 @@ void AppContext::CreateControls() {
     // layout follows with the window's move to its size.
     const MainWindowLayout layout = LayoutFor(outer.right - outer.left, outer.bottom - outer.top);
 
-    for (const ControlRow& row : controlRows) {
+    for (const ControlRow& row : kControlRows) {
         const ControlPlacement& at = PlacementOf(layout, row.field);
         HWND control = CreateWindowExA(0, row.className, row.text, row.style, at.x, at.y, at.width, at.height,
                                        at.inStatusGroup ? statusGroup : mainWindow,
@@ -70,7 +70,7 @@ void AppContext::CreateControls() {
     // One font for all, never deleted: it lives as long as the controls.
     HFONT font = CreateFontA(14, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");
-    for (const ControlRow& row : controlRows) {
+    for (const ControlRow& row : kControlRows) {
         SendMessageA(this->*row.field, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         UpdateWindow(this->*row.field);
     }

@@ -3,19 +3,19 @@
 namespace {
 
 void KeepLeft(RECT& r) {
-    if (r.left > r.right - minimumOuterWidth) r.left = r.right - minimumOuterWidth;
+    if (r.left > r.right - kMinimumOuterWidth) r.left = r.right - kMinimumOuterWidth;
 }
 
 void KeepRight(RECT& r) {
-    if (r.right < r.left + minimumOuterWidth) r.right = r.left + minimumOuterWidth;
+    if (r.right < r.left + kMinimumOuterWidth) r.right = r.left + kMinimumOuterWidth;
 }
 
 void KeepTop(RECT& r) {
-    if (r.top > r.bottom - minimumOuterHeight) r.top = r.bottom - minimumOuterHeight;
+    if (r.top > r.bottom - kMinimumOuterHeight) r.top = r.bottom - kMinimumOuterHeight;
 }
 
 void KeepBottom(RECT& r) {
-    if (r.bottom < r.top + minimumOuterHeight) r.bottom = r.top + minimumOuterHeight;
+    if (r.bottom < r.top + kMinimumOuterHeight) r.bottom = r.top + kMinimumOuterHeight;
 }
 
 }  // namespace

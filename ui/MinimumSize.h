@@ -3,8 +3,8 @@
 
 #include "platform/window_system.h"
 
-inline constexpr LONG minimumOuterWidth = 550;
-inline constexpr LONG minimumOuterHeight = 330;
+inline constexpr LONG kMinimumOuterWidth = 550;
+inline constexpr LONG kMinimumOuterHeight = 330;
 
 // Corrects the proposed outer rectangle of a WM_SIZING for the dragged edge
 // (WMSZ_*): only that edge moves, the opposite one stays. A corner corrects

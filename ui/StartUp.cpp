@@ -17,14 +17,14 @@ void OpenMainWindow(AppContext& context, HINSTANCE instance) {
     // The menu colour: the value is a system colour index plus one.
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
     windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
-    windowClass.lpszClassName = mainWindowClass;
+    windowClass.lpszClassName = kMainWindowClass;
     RegisterClassExA(&windowClass);
 
     RECT desktop = {};
     GetWindowRect(GetDesktopWindow(), &desktop);
     const POINT start = StartPosition(desktop);
 
-    context.mainWindow = CreateWindowExA(0, mainWindowClass, mainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
+    context.mainWindow = CreateWindowExA(0, kMainWindowClass, kMainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
                                      80, GetDesktopWindow(), nullptr, instance, nullptr);
     ShowWindow(context.mainWindow, SW_SHOW);
 

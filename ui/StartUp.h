@@ -5,7 +5,7 @@
 
 class AppContext;
 
-inline constexpr char mainWindowClass[] = "Kestrune.2";
+inline constexpr char kMainWindowClass[] = "Kestrune.2";
 
 // Registers the window class, opens the main window centred on the desktop,
 // initialises the common controls, OLE and the rich-edit library, creates

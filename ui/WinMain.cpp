@@ -10,6 +10,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // it. The application object's Shutdown stops it first thing, once the
     // window system has stopped serving and released such waits, so the
     // object is never destroyed under a running Tick.
-    UnregisterClassA(mainWindowClass, instance);
+    UnregisterClassA(kMainWindowClass, instance);
     return 1;
 }

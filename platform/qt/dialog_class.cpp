@@ -11,7 +11,7 @@ namespace {
 
 // The platform's extra window bytes of a dialog: room for the message
 // result, the dialog procedure and a user value.
-constexpr int dialogWindowExtra = 48;
+constexpr int kDialogWindowExtra = 48;
 
 using DialogTable = std::unordered_map<HWND, std::shared_ptr<DialogState>>;
 
@@ -74,11 +74,11 @@ bool EnsureDialogClass() {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = DialogWindowProc;
-    windowClass.cbWndExtra = dialogWindowExtra;
+    windowClass.cbWndExtra = kDialogWindowExtra;
     windowClass.hInstance = ModuleInstance();
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = dialogClassName;
+    windowClass.lpszClassName = kDialogClassName;
     registered = RegisterClassExA(&windowClass) != 0;
     return registered;
 }

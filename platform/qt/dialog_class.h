@@ -10,7 +10,7 @@
 #include "platform/window_system.h"
 
 // The platform's class name for dialogs.
-inline constexpr const char dialogClassName[] = "#32770";
+inline constexpr const char kDialogClassName[] = "#32770";
 
 struct DialogState {
     bool modal = false;

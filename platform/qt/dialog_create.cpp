@@ -81,7 +81,7 @@ HWND CreateDialogWindow(const DialogTemplate& source, HWND owner, DLGPROC proced
     HFONT font = DialogFontHandle(source);
 
     // Shown only once WM_INITDIALOG has been handled.
-    HWND dialog = CreateWindowExA(source.exStyle, dialogClassName, source.caption != nullptr ? source.caption : "",
+    HWND dialog = CreateWindowExA(source.exStyle, kDialogClassName, source.caption != nullptr ? source.caption : "",
                                   source.style & ~WS_VISIBLE, 0, 0, DialogUnitsToPixelsX(source.cx, base),
                                   DialogUnitsToPixelsY(source.cy, base), owner, nullptr, ModuleInstance(), nullptr);
     if (dialog == nullptr) return nullptr;

@@ -12,7 +12,7 @@
 namespace {
 
 // The notification code of a button click.
-constexpr WORD buttonClicked = 0;
+constexpr WORD kButtonClicked = 0;
 
 bool IsPushButton(HWND window) {
     char className[16] = {};
@@ -40,7 +40,7 @@ HWND ModalDialogOf(HWND focus) {
 }
 
 void SendCommand(HWND dialog, int id, HWND control) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, buttonClicked), reinterpret_cast<LPARAM>(control));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, kButtonClicked), reinterpret_cast<LPARAM>(control));
 }
 
 void PressDefault(HWND dialog, HWND focus, const DialogState& state) {

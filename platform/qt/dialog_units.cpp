@@ -10,7 +10,7 @@
 namespace {
 
 // The platform converts points to pixels at 96 pixels per inch.
-constexpr int pixelsPerInch = 96;
+constexpr int kPixelsPerInch = 96;
 
 // What tells one dialog font from another: the key of the font made for it.
 struct FontKey {
@@ -27,7 +27,7 @@ struct FontKey {
 FontKey FontKeyOf(const DialogTemplate& dialog) {
     bool own = (dialog.style & DS_SETFONT) && dialog.typeface != nullptr && *dialog.typeface != '\0';
     int points = own && dialog.pointSize > 0 ? dialog.pointSize : 8;
-    return {own ? dialog.typeface : "MS Shell Dlg", (points * pixelsPerInch + 36) / 72,
+    return {own ? dialog.typeface : "MS Shell Dlg", (points * kPixelsPerInch + 36) / 72,
             own ? dialog.weight : FW_NORMAL, own && dialog.italic != 0, own ? dialog.charSet : BYTE(DEFAULT_CHARSET)};
 }
 

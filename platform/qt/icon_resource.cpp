@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::uint16_t iconType = 1;
-constexpr std::uint16_t iconEntryType = 3;
+constexpr std::uint16_t kIconType = 1;
+constexpr std::uint16_t kIconEntryType = 3;
 
 // A width or height of 0 stands for 256 pixels.
 int Extent(std::uint8_t stored) {
@@ -31,7 +31,7 @@ std::unique_ptr<IconGroupResource> DecodeIconGroupResource(std::span<const unsig
     std::uint16_t reserved = reader.Word();
     std::uint16_t type = reader.Word();
     std::uint16_t count = reader.Word();
-    if (!reader.ok() || reserved != 0 || type != iconType) return nullptr;
+    if (!reader.ok() || reserved != 0 || type != kIconType) return nullptr;
 
     auto resource = std::make_unique<IconGroupResource>();
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -44,7 +44,7 @@ std::unique_ptr<IconGroupResource> DecodeIconGroupResource(std::span<const unsig
         reader.Dword();  // byte count: the icon entry's own size is the one that counts
         std::uint16_t name = reader.Word();
         if (!reader.ok()) return nullptr;
-        const ResourceEntryData* image = FindResourceEntry(entries, iconEntryType, name);
+        const ResourceEntryData* image = FindResourceEntry(entries, kIconEntryType, name);
         if (image == nullptr || image->data.empty()) continue;
         resource->images.push_back(
             {Extent(width), Extent(height), ColorBits(bitCount, colorCount), image->data.data(), image->data.size()});

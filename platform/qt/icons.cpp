@@ -20,7 +20,7 @@ namespace {
 
 // Handles are numbers above the range of integer resource names, so no
 // pointer of the process is ever taken for one.
-constexpr UINT_PTR firstHandle = 0x20000;
+constexpr UINT_PTR kFirstHandle = 0x20000;
 
 struct IconEntry {
     const void* source;  // the group template, or a system resource name
@@ -39,7 +39,7 @@ IconTable& Table() {
 }
 
 HICON HandleFor(std::size_t index) {
-    return reinterpret_cast<HICON>(firstHandle + index);
+    return reinterpret_cast<HICON>(kFirstHandle + index);
 }
 
 // The handle made for a source, null when none was made yet.
@@ -134,9 +134,9 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 
 QIcon IconOf(HICON icon) {
     auto value = reinterpret_cast<UINT_PTR>(icon);
-    if (value < firstHandle) return QIcon();
+    if (value < kFirstHandle) return QIcon();
     IconTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    std::size_t index = value - firstHandle;
+    std::size_t index = value - kFirstHandle;
     return index < table.entries.size() ? table.entries[index].icon : QIcon();
 }

@@ -9,12 +9,12 @@
 namespace {
 
 // The extended form's flags of an item.
-constexpr std::uint16_t extendedPopup = 0x01;
-constexpr std::uint16_t extendedLast = 0x80;
-constexpr std::uint32_t typeSeparator = 0x800;
+constexpr std::uint16_t kExtendedPopup = 0x01;
+constexpr std::uint16_t kExtendedLast = 0x80;
+constexpr std::uint32_t kTypeSeparator = 0x800;
 
 // Deeper menus are not made: the menu bar is built level by level.
-constexpr std::size_t deepestLevel = 16;
+constexpr std::size_t kDeepestLevel = 16;
 
 struct ItemRead {
     bool popup = false;
@@ -39,11 +39,11 @@ ItemRead ReadExtendedItem(ResourceBytes& reader, MenuItemTemplate& item, std::u1
     std::uint16_t flags = reader.Word();
     text = reader.Text();
     reader.AlignToDword();
-    bool popup = (flags & extendedPopup) != 0;
+    bool popup = (flags & kExtendedPopup) != 0;
     if (popup) reader.Dword();  // help id
-    item.flags = (popup ? MF_POPUP : 0) | (flags & extendedLast ? MF_END : 0) | (type & typeSeparator ? MF_SEPARATOR : 0);
+    item.flags = (popup ? MF_POPUP : 0) | (flags & kExtendedLast ? MF_END : 0) | (type & kTypeSeparator ? MF_SEPARATOR : 0);
     item.id = popup ? 0 : id;
-    return {popup, (flags & extendedLast) != 0};
+    return {popup, (flags & kExtendedLast) != 0};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ std::unique_ptr<MenuResource> DecodeMenuResource(std::span<const unsigned char> 
         item.text = resource->texts.emplace_back(Utf8FromUtf16(text)).c_str();
         resource->items.push_back(item);
         if (read.popup) {
-            if (levels.size() >= deepestLevel) return nullptr;
+            if (levels.size() >= kDeepestLevel) return nullptr;
             levels.push_back(read.last);
         } else if (read.last) {
             bool closesParent = true;

@@ -15,7 +15,7 @@ namespace {
 
 // How long one round of the loop may wait for something to happen before it
 // looks at its condition again.
-constexpr int sliceMs = 20;
+constexpr int kSliceMs = 20;
 
 struct OwnerWatch {
     std::uint64_t id;
@@ -53,7 +53,7 @@ void EndWhatIsOwnedBy(HWND window) {
 }
 
 void RunModalLoop(const std::function<bool()>& done) {
-    while (!done() && !WindowThreadEnded()) ProcessPendingMessages(sliceMs);
+    while (!done() && !WindowThreadEnded()) ProcessPendingMessages(kSliceMs);
 }
 
 void WakeModalLoop() {

@@ -5,7 +5,7 @@ namespace {
 
 // Data size and header size, type and name as ordinals, data version, memory
 // flags, language, version and characteristics.
-constexpr std::uint32_t smallestHeader = 32;
+constexpr std::uint32_t kSmallestHeader = 32;
 
 std::size_t AlignedToDword(std::size_t offset) {
     return (offset + 3) / 4 * 4;
@@ -17,7 +17,7 @@ std::optional<ResourceEntryData> ParseEntry(std::span<const unsigned char> bytes
     ResourceBytes header(bytes.subspan(offset));
     std::uint32_t dataSize = header.Dword();
     std::uint32_t headerSize = header.Dword();
-    if (!header.ok() || headerSize < smallestHeader || headerSize % 4 != 0) return std::nullopt;
+    if (!header.ok() || headerSize < kSmallestHeader || headerSize % 4 != 0) return std::nullopt;
     if (headerSize > header.remaining() + 8 || dataSize > header.remaining() + 8 - headerSize) return std::nullopt;
 
     ResourceBytes fields(bytes.subspan(offset, headerSize));

@@ -36,7 +36,7 @@ ClassRegistry& Registry() {
         AddBuiltIn(*r, "Button", ButtonProc, CreateButtonControl);
         AddBuiltIn(*r, "Edit", EditProc, CreateEditControl);
         AddBuiltIn(*r, "RichEdit", RichEditProc, CreateRichEditControl);
-        AddBuiltIn(*r, desktopClassName, DefWindowProcA, nullptr);
+        AddBuiltIn(*r, kDesktopClassName, DefWindowProcA, nullptr);
         return r;
     }();
     return *registry;
@@ -94,7 +94,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     return OnWindowThread<BOOL>(FALSE, [className] {
         const std::shared_ptr<const WindowClass> windowClass = FindWindowClass(className);
         // Built-in classes stay; a class with windows cannot go.
-        if (!windowClass || windowClass->factory || windowClass->name == desktopClassName) return FALSE;
+        if (!windowClass || windowClass->factory || windowClass->name == kDesktopClassName) return FALSE;
         if (AnyWindowOfClass(windowClass.get())) return FALSE;
         ClassRegistry& registry = Registry();
         registry.byName.erase(Folded(windowClass->name));

@@ -31,7 +31,7 @@ struct WindowClass {
 };
 
 // The platform's class name for the desktop window.
-inline constexpr const char desktopClassName[] = "#32769";
+inline constexpr const char kDesktopClassName[] = "#32769";
 
 // By name (case-insensitive) or by atom; null when there is no such class.
 std::shared_ptr<const WindowClass> FindWindowClass(LPCSTR nameOrAtom);

@@ -98,7 +98,7 @@ HWND TopLevelAncestor(HWND handle) {
 HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                 int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     const std::shared_ptr<const WindowClass> windowClass = FindWindowClass(className);
-    if (!windowClass || windowClass->name == desktopClassName) return nullptr;
+    if (!windowClass || windowClass->name == kDesktopClassName) return nullptr;
     // The layer decides when the program ends, not Qt's last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
 

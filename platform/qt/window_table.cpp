@@ -59,7 +59,7 @@ HWND DesktopWindowHandle() {
     WindowTable& table = Table();
     if (!table.desktop) {
         auto desktop = std::make_shared<WindowObject>();
-        desktop->windowClass = FindWindowClass(desktopClassName);
+        desktop->windowClass = FindWindowClass(kDesktopClassName);
         desktop->desktop = true;
         desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         table.desktop = AddWindowObject(desktop);

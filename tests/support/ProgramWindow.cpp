@@ -43,7 +43,7 @@ void ProgramWindowTest::SetUp() {
 void ProgramWindowTest::TearDown() {
     if (IsWindow(app.mainWindow)) DestroyWindow(app.mainWindow);
     StopWorkerServing();
-    UnregisterClassA(mainWindowClass, GetModuleHandleA(nullptr));
+    UnregisterClassA(kMainWindowClass, GetModuleHandleA(nullptr));
     std::error_code error;
     if (!previousDirectory_.empty()) {
         std::filesystem::current_path(previousDirectory_, error);
