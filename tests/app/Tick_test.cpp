@@ -305,6 +305,8 @@ struct BlankNameCase {
     const char* host;
 };
 
+void PrintTo(const BlankNameCase& c, std::ostream* out) { *out << c.name; }
+
 const BlankNameCase kBlankNames[] = {
     {"ServerOnLeadingBlankAddress", 5004, " 127.0.0.1"},
     {"ServerOnTrailingBlankAddress", 5004, "127.0.0.1 "},

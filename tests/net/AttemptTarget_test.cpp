@@ -30,6 +30,8 @@ struct Attempt {
     const char* failedCaption;
 };
 
+void PrintTo(const Attempt& c, std::ostream* out) { *out << c.name; }
+
 const Attempt kAttempts[] = {
     {"Client", &AppContext::ConnectAsClient, "Status : Verbindungsaufbau fehlgeschlagen"},
     {"Server", &AppContext::StartServer, "Status : Server erstellen fehlgeschlagen"},
@@ -39,6 +41,8 @@ struct ZeroPort {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const ZeroPort& c, std::ostream* out) { *out << c.name; }
 
 // Texts that "%i" reads as a number whose low 16 bits, the socket's port,
 // are 0.

@@ -183,6 +183,8 @@ struct PortTextCase {
     const char* shown;
 };
 
+void PrintTo(const PortTextCase& c, std::ostream* out) { *out << c.name; }
+
 class ClientPortTextTest : public ClientConnectionTest, public testing::WithParamInterface<PortTextCase> {
 protected:
     // Several cases need the same fixed port, and test cases may run side by

@@ -26,6 +26,8 @@ struct TextCase {
     const char* onTheWire;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
 class SentTextTest : public SendingTest, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(SentTextTest, TextGoesOutWithCrLf) {
@@ -148,6 +150,10 @@ TEST_F(SendingTest, KeysTypedWhileTheSentTextIsTakenOutAreKept) {
 }
 
 enum class PeerGone { Reset, Closed, Disconnected };
+
+void PrintTo(PeerGone gone, std::ostream* out) {
+    *out << (gone == PeerGone::Reset ? "reset" : gone == PeerGone::Closed ? "closed" : "disconnected");
+}
 
 class FailedSendTest : public SendingTest, public testing::WithParamInterface<PeerGone> {};
 

@@ -167,6 +167,8 @@ struct BlankText {
     const char* text;
 };
 
+void PrintTo(const BlankText& c, std::ostream* out) { *out << c.name; }
+
 const BlankText kBlankTexts[] = {
     {"Blank", " "},
     {"LeadingBeforeAddress", " 127.0.0.1"},

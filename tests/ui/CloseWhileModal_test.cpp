@@ -147,6 +147,8 @@ struct ModalCase {
     std::vector<Stage> (*opening)();
 };
 
+void PrintTo(const ModalCase& c, std::ostream* out) { *out << c.name; }
+
 const ModalCase modalCases[] = {
     {"InfoBox", InfoBox},
     {"StreamFileErrorBox", StreamFileErrorBox},

@@ -25,6 +25,8 @@ struct Drag {
     int topInward;   // how far the top edge is dragged down
 };
 
+void PrintTo(const Drag& c, std::ostream* out) { *out << c.name; }
+
 const Drag drags[] = {
     {"LeftEdge", 300, 0},
     {"TopLeftCorner", 300, 200},
