@@ -97,8 +97,8 @@ set(KESTRUNE_RES_WIN32_SOURCES
 set(KESTRUNE_CORE_SOURCES
     app/AppContext.cpp
     app/Buttons.cpp
-    app/ByteCounters.cpp
     app/Worker.cpp
+    log/ByteCounters.cpp
     log/LogSpanList.cpp
     log/LogTrim.cpp
     log/LogView.cpp

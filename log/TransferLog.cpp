@@ -2,7 +2,7 @@
 // log piece and the new byte total are shown together, so that the worker
 // hands them to the window thread once.
 #include "app/AppContext.h"
-#include "app/ByteCounters.h"
+#include "log/ByteCounters.h"
 #include "app/PrivateMessages.h"
 
 void AppContext::AppendTransfer(const char* text, LogKind kind, std::int32_t bytes) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/AppContext.h"
-#include "app/ByteCounters.h"
+#include "log/ByteCounters.h"
 #include "app/PrivateMessages.h"
 #include "log/StreamNotices.h"
 #include "net/PortText.h"

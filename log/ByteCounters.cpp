@@ -1,4 +1,4 @@
-#include "app/ByteCounters.h"
+#include "log/ByteCounters.h"
 
 #include <cstdio>
 
