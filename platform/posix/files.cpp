@@ -37,6 +37,10 @@ std::FILE* StreamOfRegularFile(int fd, const char* mode, const struct stat* expe
     return nullptr;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace
 
 std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
@@ -50,7 +54,14 @@ std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
     return StreamOfRegularFile(fd, "wb", nullptr);
 }
 
-std::FILE* OpenFileToAppend(const char* name) {
+bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity) {
+    struct stat info;
+    if (stream == nullptr || fstat(fileno(stream), &info) != 0) return false;
+    *identity = IdentityOf(info);
+    return true;
+}
+
+std::FILE* OpenFileToAppend(const char* name, FileIdentity* identity) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return nullptr;
@@ -58,15 +69,24 @@ std::FILE* OpenFileToAppend(const char* name) {
     struct stat before;
     if (lstat(name, &before) != 0) {
         if (errno != ENOENT) return nullptr;
-        // Nothing there yet. What appears meanwhile is caught by the flags and
-        // the check after the open.
-        const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | kSafeFlags, kDefaultMode);
-        return StreamOfRegularFile(fd, "ab", nullptr);
+        // Nothing there yet: created anew, so that whatever appears
+        // meanwhile is not opened.
+        const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | kSafeFlags, kDefaultMode);
+        std::FILE* stream = StreamOfRegularFile(fd, "ab", nullptr);
+        if (stream != nullptr && !IdentityOfOpenFile(stream, identity)) {
+            std::fclose(stream);
+            return nullptr;
+        }
+        return stream;
     }
-    // Anything but a regular file is not even opened: opening a device can
+    // Anything but the file itself is not even opened: opening a device can
     // have effects of its own.
     if (!S_ISREG(before.st_mode)) {
         errno = EINVAL;
+        return nullptr;
+    }
+    if (!(IdentityOf(before) == *identity)) {
+        errno = EEXIST;
         return nullptr;
     }
     const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | kSafeFlags);

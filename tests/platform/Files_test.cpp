@@ -80,21 +80,49 @@ TEST_F(Files, CreateNewFileCreatesAnEmptyFileAndNeverOpensWhatStandsThere) {
 #endif
 }
 
-TEST_F(Files, OpenFileToAppendAddsAtTheEndAndCreatesAMissingFile) {
-    Put("stream.bin", "first");
-    std::FILE* file = OpenFileToAppend("stream.bin");
+// Appends only to the file it knows by its identity, under whatever name:
+// another file put at the name is neither written nor taken for it; a free
+// name gets a new file, which it then knows.
+TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
+    std::FILE* file = CreateNewFile("stream.bin", false);
+    ASSERT_NE(file, nullptr);
+    FileIdentity identity{};
+    ASSERT_TRUE(IdentityOfOpenFile(file, &identity));
+    ASSERT_TRUE(WriteAndClose(file, "first"));
+    const FileIdentity created = identity;
+    file = OpenFileToAppend("stream.bin", &identity);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(WriteAndClose(file, "+second"));
     EXPECT_EQ(Contents("stream.bin"), "first+second");
+    EXPECT_TRUE(identity == created);
 
-    file = OpenFileToAppend("missing.bin");
+    fs::rename("stream.bin", "aside.bin");
+    Put("forged.bin", "FORGED");
+    fs::rename("forged.bin", "stream.bin");
+    errno = 0;
+    EXPECT_EQ(OpenFileToAppend("stream.bin", &identity), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Contents("stream.bin"), "FORGED");
+    EXPECT_TRUE(identity == created);
+    file = OpenFileToAppend("aside.bin", &identity);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteAndClose(file, "+third"));
+    EXPECT_EQ(Contents("aside.bin"), "first+second+third");
+
+    file = OpenFileToAppend("missing.bin", &identity);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(WriteAndClose(file, "new"));
     EXPECT_EQ(Contents("missing.bin"), "new");
+    EXPECT_FALSE(identity == created);
+    file = OpenFileToAppend("missing.bin", &identity);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteAndClose(file, "+more"));
+    EXPECT_EQ(Contents("missing.bin"), "new+more");
 
     fs::create_directory("folder");
-    EXPECT_EQ(OpenFileToAppend("folder"), nullptr);
-    EXPECT_EQ(OpenFileToAppend(""), nullptr);
+    EXPECT_EQ(OpenFileToAppend("folder", &identity), nullptr);
+    EXPECT_EQ(OpenFileToAppend("", &identity), nullptr);
+    EXPECT_FALSE(IdentityOfOpenFile(nullptr, &identity));
 }
 
 TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
@@ -152,7 +180,8 @@ TEST_F(Files, LinksAndFifosAreNeverFollowedNorWaitedOn) {
         errno = 0;
         EXPECT_EQ(CreateNewFile(name, false), nullptr);
         EXPECT_EQ(errno, EEXIST);
-        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        FileIdentity identity{};
+        EXPECT_EQ(OpenFileToAppend(name, &identity), nullptr);
         EXPECT_EQ(OpenFileToRead(name, false), nullptr);
     }
     // Only the user's own choice of a link is followed, and only to a file.
@@ -179,7 +208,8 @@ TEST_F(Files, DeviceNamesAreNeverOpened) {
     for (const char* name : {"CON", "NUL"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CreateNewFile(name, false), nullptr);
-        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        FileIdentity identity{};
+        EXPECT_EQ(OpenFileToAppend(name, &identity), nullptr);
         EXPECT_EQ(OpenFileToRead(name, false), nullptr);
         EXPECT_EQ(OpenFileToRead(name, true), nullptr);
         EXPECT_FALSE(RemoveFileOrLink(name));
