@@ -28,6 +28,11 @@ std::FILE* CreateNewFile(const char* name, bool ownerOnly);
 struct FileIdentity {
     std::uint64_t volume;
     std::uint64_t index;
+    // Tells the file from a later one that gets its index once it is
+    // deleted: the inode's generation where the filesystem keeps one (Linux;
+    // ext4 hands a freed inode out again at once), else 0. An NTFS file index
+    // holds its own sequence number.
+    std::uint64_t generation;
     bool operator==(const FileIdentity&) const = default;
 };
 

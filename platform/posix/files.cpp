@@ -3,6 +3,8 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +39,11 @@ std::FILE* StreamOfRegularFile(int fd, const char* mode, const struct stat* expe
     return nullptr;
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+// Whether the file looked at by name has the device and inode of identity;
+// the generation is seen only once it is open.
+bool HasNumbersOf(const struct stat& info, const FileIdentity& identity) {
+    return static_cast<std::uint64_t>(info.st_dev) == identity.volume &&
+           static_cast<std::uint64_t>(info.st_ino) == identity.index;
 }
 
 }  // namespace
@@ -57,7 +62,12 @@ std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
 bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity) {
     struct stat info;
     if (stream == nullptr || fstat(fileno(stream), &info) != 0) return false;
-    *identity = IdentityOf(info);
+    // Filesystems without generations (tmpfs) refuse the request: 0. The
+    // request is declared with a long, some filesystems fill an int.
+    long generation = 0;
+    if (ioctl(fileno(stream), FS_IOC_GETVERSION, &generation) != 0) generation = 0;
+    *identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                             static_cast<std::uint32_t>(generation)};
     return true;
 }
 
@@ -85,12 +95,19 @@ std::FILE* OpenFileToAppend(const char* name, FileIdentity* identity) {
         errno = EINVAL;
         return nullptr;
     }
-    if (!(IdentityOf(before) == *identity)) {
+    if (!HasNumbersOf(before, *identity)) {
         errno = EEXIST;
         return nullptr;
     }
     const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | kSafeFlags);
-    return StreamOfRegularFile(fd, "ab", &before);
+    std::FILE* stream = StreamOfRegularFile(fd, "ab", &before);
+    FileIdentity found;
+    if (stream != nullptr && !(IdentityOfOpenFile(stream, &found) && found == *identity)) {
+        std::fclose(stream);
+        errno = EEXIST;
+        return nullptr;
+    }
+    return stream;
 }
 
 std::FILE* OpenFileToRead(const char* name, bool followLinks) {

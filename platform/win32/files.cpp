@@ -87,6 +87,7 @@ bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity) {
     if (handle == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &info)) return false;
     identity->volume = info.dwVolumeSerialNumber;
     identity->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity->generation = 0;
     return true;
 }
 

@@ -237,13 +237,14 @@ TEST_P(StreamFileSwapped, IsNeverWrittenThroughAndTheBytesGoIntoANewFile) {
     ASSERT_TRUE(WriteWholeFile(kUsersFile, "the user's own data"));
     server = ConnectToPeer();
     Receive("before");
-    ASSERT_TRUE(fs::remove(kFirstFile));
+    fs::rename(kFirstFile, "moved-aside");
     std::unique_ptr<Planted> planted = GetParam().swapIn();
     Receive("after");
 
     EXPECT_FALSE(planted->Finish()) << "the worker waited on what was planted";
     EXPECT_EQ(FileContents(kUsersFile), "the user's own data");
     EXPECT_FALSE(FileExists("created-through-the-link"));
+    EXPECT_EQ(FileContents("moved-aside"), "before");
     if (GetParam().planted) {
         EXPECT_EQ(FileContents(kFirstFile), GetParam().planted);
     }

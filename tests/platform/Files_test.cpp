@@ -125,6 +125,20 @@ TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
     EXPECT_FALSE(IdentityOfOpenFile(nullptr, &identity));
 }
 
+// A file made at the name of a deleted one may get its number (ext4 hands
+// a freed inode out again at once): it is another file all the same.
+TEST_F(Files, AFileAtTheNameOfADeletedOneIsAnother) {
+    std::FILE* file = CreateNewFile("stream.bin", false);
+    ASSERT_NE(file, nullptr);
+    FileIdentity identity{};
+    ASSERT_TRUE(IdentityOfOpenFile(file, &identity));
+    ASSERT_TRUE(WriteAndClose(file, "captured"));
+    ASSERT_TRUE(fs::remove("stream.bin"));
+    Put("stream.bin", "FORGED");
+    EXPECT_EQ(OpenFileToAppend("stream.bin", &identity), nullptr);
+    EXPECT_EQ(Contents("stream.bin"), "FORGED");
+}
+
 TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
     Put("data.bin", std::string("x\r\ny", 4));
     for (bool followLinks : {false, true}) {
