@@ -153,21 +153,22 @@ void ShowCopyError(HWND owner) {
 
 // Writes the text copy of stream (at most size bytes of it) to copy, block
 // by block. False when reading or writing fails.
-bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
+bool WriteTextCopy(std::FILE* stream, std::int64_t size, std::FILE* copy) {
     std::unique_ptr<char[]> in(new (std::nothrow) char[kCopyBlock]);
     std::unique_ptr<char[]> out(new (std::nothrow) char[kCopyWrite + StreamTextCopy::MaxOutput(kCopyBlock)]);
     if (!in || !out) return false;
     StreamTextCopy converter;
     std::size_t gathered = 0;
-    long left = size;
+    std::int64_t left = size;
     while (left > 0 && !converter.Finished()) {
-        const std::size_t want = left < static_cast<long>(kCopyBlock) ? static_cast<std::size_t>(left) : kCopyBlock;
+        const std::size_t want =
+            left < static_cast<std::int64_t>(kCopyBlock) ? static_cast<std::size_t>(left) : kCopyBlock;
         const std::size_t got = std::fread(in.get(), 1, want, stream);
         if (got == 0) {
             if (std::ferror(stream)) return false;
             break;
         }
-        left -= static_cast<long>(got);
+        left -= static_cast<std::int64_t>(got);
         gathered += converter.Convert(in.get(), got, out.get() + gathered);
         if (gathered >= kCopyWrite) {
             if (std::fwrite(out.get(), 1, gathered, copy) != gathered) return false;
@@ -253,10 +254,10 @@ void AppContext::OpenStreamCopy() {
         return;
     }
     // The copy holds what the file held when it was opened, even while the
-    // worker goes on appending to it.
-    long size = -1;
-    if (std::fseek(stream, 0, SEEK_END) == 0) size = std::ftell(stream);
-    if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+    // worker goes on appending to it. Measured in 64 bits: ftell's long is 32
+    // bits on Windows, too small for a stream file of 2 GiB.
+    const std::int64_t size = SizeOfOpenFile(stream);
+    if (size < 0) {
         std::fclose(stream);
         ShowCopyError(mainWindow);
         return;
