@@ -85,6 +85,21 @@ protected:
         ASSERT_EQ(app.receivedBytes, expected) << "the program did not take the peer's bytes";
     }
 
+#ifndef _WIN32
+    // Connects to listener while the worker's thread cannot create files
+    // (the current directory has been made read-only), also as root.
+    void ConnectAsOrdinaryUser(PeerListener& listener) {
+        AttemptResult result = ResolveFailed;
+        OnWorker([&] {
+            OrdinaryUserFiles asUser;
+            result = app.ConnectAsClient();
+        });
+        ASSERT_EQ(result, Done);
+        server = listener.Accept();
+        ASSERT_TRUE(server.valid());
+    }
+#endif
+
     // Where part stands in the log; npos when it does not, or more than once.
     static std::size_t OnceInLog(const std::string& part) {
         const std::string log = LogText();
@@ -123,14 +138,7 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
     PeerListener listener;
     ASSERT_EQ(chmod(".", 0555), 0);
     SetTarget("127.0.0.1", std::to_string(listener.port()));
-    AttemptResult result = ResolveFailed;
-    OnWorker([&] {
-        OrdinaryUserFiles asUser;
-        result = app.ConnectAsClient();
-    });
-    ASSERT_EQ(result, Done);
-    server = listener.Accept();
-    ASSERT_TRUE(server.valid());
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
     Receive("lost", [] {
         OrdinaryUserFiles asUser;
         app.ReceiveStep();
@@ -156,16 +164,8 @@ TEST_F(StreamCaptureGaps, NumbersAdvanceWhileStreamFilesCannotBeCreated) {
     PeerListener listener;
     ASSERT_EQ(chmod(".", 0555), 0);
     SetTarget("127.0.0.1", std::to_string(listener.port()));
-    for (int connection = 0; connection < 2; ++connection) {
-        AttemptResult result = ResolveFailed;
-        OnWorker([&] {
-            OrdinaryUserFiles asUser;
-            result = app.ConnectAsClient();
-        });
-        ASSERT_EQ(result, Done);
-        server = listener.Accept();
-        ASSERT_TRUE(server.valid());
-    }
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
     ASSERT_EQ(chmod(".", 0700), 0);
     Receive("kept");
 

@@ -38,6 +38,17 @@ bool WriteAndClose(std::FILE* file, const std::string& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
+// Creates name with bytes in it; its identity, as the creation saw it.
+FileIdentity CreateWithBytes(const char* name, const std::string& bytes) {
+    FileIdentity identity{};
+    std::FILE* file = CreateNewFile(name, false);
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return identity;
+    EXPECT_TRUE(IdentityOfOpenFile(file, &identity));
+    EXPECT_TRUE(WriteAndClose(file, bytes));
+    return identity;
+}
+
 class Files : public testing::Test {
 protected:
     void SetUp() override {
@@ -84,15 +95,14 @@ TEST_F(Files, CreateNewFileCreatesAnEmptyFileAndNeverOpensWhatStandsThere) {
 // another file put at the name is neither written nor taken for it; a free
 // name gets a new file, which it then knows.
 TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
-    std::FILE* file = CreateNewFile("stream.bin", false);
-    ASSERT_NE(file, nullptr);
-    FileIdentity identity{};
-    ASSERT_TRUE(IdentityOfOpenFile(file, &identity));
-    ASSERT_TRUE(WriteAndClose(file, "first"));
-    const FileIdentity created = identity;
-    file = OpenFileToAppend("stream.bin", &identity);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "+second"));
+    const FileIdentity created = CreateWithBytes("stream.bin", "first");
+    FileIdentity identity = created;
+    // Appends bytes to name, as identity names it; false when refused.
+    const auto append = [&identity](const char* name, const std::string& bytes) {
+        std::FILE* file = OpenFileToAppend(name, &identity);
+        return file != nullptr && WriteAndClose(file, bytes);
+    };
+    ASSERT_TRUE(append("stream.bin", "+second"));
     EXPECT_EQ(Contents("stream.bin"), "first+second");
     EXPECT_TRUE(identity == created);
 
@@ -104,19 +114,12 @@ TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(Contents("stream.bin"), "FORGED");
     EXPECT_TRUE(identity == created);
-    file = OpenFileToAppend("aside.bin", &identity);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "+third"));
+    ASSERT_TRUE(append("aside.bin", "+third"));
     EXPECT_EQ(Contents("aside.bin"), "first+second+third");
 
-    file = OpenFileToAppend("missing.bin", &identity);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "new"));
-    EXPECT_EQ(Contents("missing.bin"), "new");
+    ASSERT_TRUE(append("missing.bin", "new"));
     EXPECT_FALSE(identity == created);
-    file = OpenFileToAppend("missing.bin", &identity);
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "+more"));
+    ASSERT_TRUE(append("missing.bin", "+more"));
     EXPECT_EQ(Contents("missing.bin"), "new+more");
 
     fs::create_directory("folder");
@@ -128,11 +131,7 @@ TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
 // A file made at the name of a deleted one may get its number (ext4 hands
 // a freed inode out again at once): it is another file all the same.
 TEST_F(Files, AFileAtTheNameOfADeletedOneIsAnother) {
-    std::FILE* file = CreateNewFile("stream.bin", false);
-    ASSERT_NE(file, nullptr);
-    FileIdentity identity{};
-    ASSERT_TRUE(IdentityOfOpenFile(file, &identity));
-    ASSERT_TRUE(WriteAndClose(file, "captured"));
+    FileIdentity identity = CreateWithBytes("stream.bin", "captured");
     ASSERT_TRUE(fs::remove("stream.bin"));
     Put("stream.bin", "FORGED");
     EXPECT_EQ(OpenFileToAppend("stream.bin", &identity), nullptr);
