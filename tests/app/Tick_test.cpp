@@ -306,7 +306,7 @@ struct NotAHostNameCase {
     const char* host;
 };
 
-void PrintTo(const NotAHostNameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NotAHostNameCase& c, std::ostream* out) { *out << c.name; }
 
 // A no-break space pasted behind the address: UTF-8 in the Linux layer's
 // texts, the byte 0xA0 in the Windows code page.

@@ -90,7 +90,7 @@ struct HostText {
     int resolverCalls;
 };
 
-void PrintTo(const HostText& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostText& c, std::ostream* out) { *out << c.name; }
 
 const HostText kHostTexts[] = {
     {"Underscore", "my_peer.test", 1},
