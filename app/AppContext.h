@@ -11,6 +11,7 @@
 #include "log/LogSpanList.h"
 #include "log/TransferPiece.h"
 #include "net/PendingText.h"
+#include "platform/files.h"
 #include "platform/sockets.h"
 #include "platform/window_system.h"
 
@@ -145,6 +146,12 @@ public:
     // could not be created, or a write failed): the next ones that can be
     // captured go into a new file. Guarded by streamLock.
     bool streamLost;
+    // The file the program created as streamPath, so that the reopen by name
+    // for each receive never appends to another file put at that name; unset
+    // (streamCreated false) while it could not be created. Guarded by
+    // streamLock.
+    FileIdentity streamIdentity;
+    bool streamCreated;
     SharedFlag lookupActive;
     SharedFlag lookupConnected;
 
@@ -169,8 +176,9 @@ public:
     // waits for it, and only briefly, so it may be held across the notices
     // that an append logs.
     std::timed_mutex appendLock;
-    // Guards streamPath, streamCounter and streamLost between the worker and the window
-    // thread's OpenStreamCopy; held only for copying them.
+    // Guards streamPath, streamCounter, streamLost and the stream file's
+    // identity between the worker and the window thread's OpenStreamCopy;
+    // held only for copying them.
     std::mutex streamLock;
     // Guards fileSendPath and the lookup socket; held only for field work.
     std::mutex toolLock;

@@ -57,6 +57,9 @@ void HostPartOf(const char* path, char (&hostPart)[kHostPartLength + 1]) {
     hostPart[length] = '\0';
 }
 
+// The number after taken, the counter's next; the last number stays.
+std::int32_t NumberAfter(std::int32_t taken) { return taken == INT32_MAX ? taken : taken + 1; }
+
 // Creates the stream file for the first free number from `number` on, never
 // opening what already stands at a name, so no earlier capture (of this run,
 // an earlier run or another instance) is emptied and no planted link is
@@ -86,40 +89,61 @@ StreamWrite WriteAndClose(std::FILE* file, const char* bytes, std::size_t count)
 }
 
 // Opened and closed for each receive, so the file is complete on disk at all
-// times; opened by name, so a deleted stream file is created again.
-StreamWrite AppendToStreamFile(const char* path, const char* bytes, std::size_t count) {
-    std::FILE* file = OpenFileToAppend(path);
+// times; opened by name, so a deleted stream file is created again (and
+// identity then names the new one). Whatever else stands at the name, a file
+// put there by someone else included, is never written to.
+StreamWrite AppendToStreamFile(const char* path, FileIdentity* identity, const char* bytes, std::size_t count) {
+    std::FILE* file = OpenFileToAppend(path, identity);
     if (!file) return StreamWrite::NotOpened;
     return WriteAndClose(file, bytes, count);
 }
 
+// Makes path the current stream file and next the counter: the file the
+// program created there (identity), or, with null, a name whose file could
+// not be created, which counts as lost.
+void SetStreamFile(AppContext& context, const char (&path)[260], const FileIdentity* identity, std::int32_t next) {
+    std::lock_guard<std::mutex> lock(context.streamLock);
+    std::memcpy(context.streamPath, path, sizeof context.streamPath);
+    context.streamCreated = identity != nullptr;
+    context.streamLost = identity == nullptr;
+    if (identity) context.streamIdentity = *identity;
+    context.streamCounter = next;
+}
+
 // After bytes were lost: the bytes go into a stream file of their own, the
 // first free number on with the same host part, so that no file has a gap in
-// its middle. A file that cannot be written whole is removed again (it holds
-// no capture), and the next receive tries anew; one that can becomes the
+// its middle; a stream file that could not be created when it was started
+// is created under its own name, which the notices gave, while that is free.
+// A file that cannot be written whole is removed again (it holds no
+// capture), and the next receive tries anew; one that can becomes the
 // current stream file and is named in the log.
 void CaptureInNewFile(AppContext& context, const char* bytes, std::size_t count) {
     char hostPart[kHostPartLength + 1];
-    std::int32_t first;
+    char path[260];
+    std::int32_t next;
+    bool created;
     {
         std::lock_guard<std::mutex> lock(context.streamLock);
         HostPartOf(context.streamPath, hostPart);
-        first = context.streamCounter;
+        std::memcpy(path, context.streamPath, sizeof path);
+        next = context.streamCounter;
+        created = context.streamCreated;
     }
-    char path[260];
-    std::int32_t taken = first;
-    std::FILE* file = CreateStreamFile(hostPart, first, path, &taken);
-    if (!file) return;
-    if (WriteAndClose(file, bytes, count) != StreamWrite::Written) {
+    std::FILE* file = created ? nullptr : CreateNewFile(path, false);
+    if (!file) {
+        if (!created && errno != EEXIST) return;
+        std::int32_t taken = next;
+        file = CreateStreamFile(hostPart, next, path, &taken);
+        if (!file) return;
+        next = NumberAfter(taken);
+    }
+    FileIdentity identity{};
+    const bool known = IdentityOfOpenFile(file, &identity);
+    if (WriteAndClose(file, bytes, count) != StreamWrite::Written || !known) {
         RemoveFileOrLink(path);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(context.streamLock);
-        std::memcpy(context.streamPath, path, sizeof context.streamPath);
-        context.streamCounter = taken == INT32_MAX ? taken : taken + 1;
-        context.streamLost = false;
-    }
+    SetStreamFile(context, path, &identity, next);
     LogStreamNotice(context, kNewStreamFileFormat, path);
 }
 
@@ -129,21 +153,22 @@ void ShowCopyError(HWND owner) {
 
 // Writes the text copy of stream (at most size bytes of it) to copy, block
 // by block. False when reading or writing fails.
-bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
+bool WriteTextCopy(std::FILE* stream, std::int64_t size, std::FILE* copy) {
     std::unique_ptr<char[]> in(new (std::nothrow) char[kCopyBlock]);
     std::unique_ptr<char[]> out(new (std::nothrow) char[kCopyWrite + StreamTextCopy::MaxOutput(kCopyBlock)]);
     if (!in || !out) return false;
     StreamTextCopy converter;
     std::size_t gathered = 0;
-    long left = size;
+    std::int64_t left = size;
     while (left > 0 && !converter.Finished()) {
-        const std::size_t want = left < static_cast<long>(kCopyBlock) ? static_cast<std::size_t>(left) : kCopyBlock;
+        const std::size_t want =
+            left < static_cast<std::int64_t>(kCopyBlock) ? static_cast<std::size_t>(left) : kCopyBlock;
         const std::size_t got = std::fread(in.get(), 1, want, stream);
         if (got == 0) {
             if (std::ferror(stream)) return false;
             break;
         }
-        left -= static_cast<long>(got);
+        left -= static_cast<std::int64_t>(got);
         gathered += converter.Convert(in.get(), got, out.get() + gathered);
         if (gathered >= kCopyWrite) {
             if (std::fwrite(out.get(), 1, gathered, copy) != gathered) return false;
@@ -155,17 +180,17 @@ bool WriteTextCopy(std::FILE* stream, long size, std::FILE* copy) {
 
 // Creates the first free stream file from number first on, without a lock
 // held, then makes it the current one and points the counter past it. A file
-// that cannot be created keeps its name and its number, and counts as lost:
-// the first receive that can be captured creates it.
+// that cannot be created keeps its name and counts as lost: the first
+// receive that can be captured creates it. Its number is taken all the same,
+// so that the next start's notices never name the same file.
 void TakeStreamFile(AppContext& context, const char* hostPart, std::int32_t first) {
     char path[260];
     std::int32_t taken = first;
     std::FILE* file = CreateStreamFile(hostPart, first, path, &taken);
+    FileIdentity identity{};
+    const bool created = file != nullptr && IdentityOfOpenFile(file, &identity);
     if (file) std::fclose(file);
-    std::lock_guard<std::mutex> lock(context.streamLock);
-    std::memcpy(context.streamPath, path, sizeof context.streamPath);
-    context.streamLost = file == nullptr;
-    context.streamCounter = !file || taken == INT32_MAX ? taken : taken + 1;
+    SetStreamFile(context, path, created ? &identity : nullptr, NumberAfter(taken));
 }
 
 }  // namespace
@@ -195,12 +220,18 @@ void AppContext::RenewStreamFile() {
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
     if (!bytes || count <= 0) return;
     char path[260];
-    const bool lost = !CopyStreamPath(*this, path);
+    FileIdentity identity{};
+    const bool lost = !CopyStreamPath(*this, path, &identity);
     if (!path[0]) return;
     const std::size_t size = static_cast<std::size_t>(count);
     if (!lost) {
-        const StreamWrite result = AppendToStreamFile(path, bytes, size);
-        if (result == StreamWrite::Written) return;
+        const StreamWrite result = AppendToStreamFile(path, &identity, bytes, size);
+        if (result == StreamWrite::Written) {
+            // A deleted stream file was created again: the new one is it now.
+            std::lock_guard<std::mutex> lock(streamLock);
+            streamIdentity = identity;
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(streamLock);
             streamLost = true;
@@ -223,10 +254,10 @@ void AppContext::OpenStreamCopy() {
         return;
     }
     // The copy holds what the file held when it was opened, even while the
-    // worker goes on appending to it.
-    long size = -1;
-    if (std::fseek(stream, 0, SEEK_END) == 0) size = std::ftell(stream);
-    if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+    // worker goes on appending to it. Measured in 64 bits: ftell's long is 32
+    // bits on Windows, too small for a stream file of 2 GiB.
+    const std::int64_t size = SizeOfOpenFile(stream);
+    if (size < 0) {
         std::fclose(stream);
         ShowCopyError(mainWindow);
         return;

@@ -3,9 +3,10 @@
 #include <cstring>
 #include <mutex>
 
-bool CopyStreamPath(AppContext& context, char (&path)[260]) {
+bool CopyStreamPath(AppContext& context, char (&path)[260], FileIdentity* identity) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(path, context.streamPath, sizeof path);
     path[sizeof path - 1] = '\0';
+    if (identity) *identity = context.streamIdentity;
     return !context.streamLost;
 }

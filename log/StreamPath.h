@@ -7,5 +7,6 @@
 // shows half a name. True while the file of that name holds everything
 // received since it was started; false once bytes were lost (the file could
 // not be created, or a write to it failed), so that the next bytes go into a
-// new file and no notice names this one as the capture.
-bool CopyStreamPath(AppContext& context, char (&path)[260]);
+// new file and no notice names this one as the capture. identity, when
+// given, gets the identity of the file the program created at that name.
+bool CopyStreamPath(AppContext& context, char (&path)[260], FileIdentity* identity = nullptr);

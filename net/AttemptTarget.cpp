@@ -25,15 +25,35 @@ void ShowTargetLabels(AppContext& context, const AttemptTarget& target, const ch
     SetWindowTextA(context.portInfoLabel, text);
 }
 
-// A blank or a control character: no host name holds one, and the
-// system's resolver would take such a text to the name server (Windows'
-// own does; the Linux layer refuses it as well).
-bool HoldsBlankOrControl(const char* text) {
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsLetterOrDigit(char c) { return (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z') || (c >= '0' && c <= '9'); }
+
+// The characters of host names and dotted addresses: letters, digits,
+// hyphens, dots and underscores, no label beginning with a hyphen. Anything
+// else (a blank, a control character, a no-break space pasted from a
+// document, any byte outside ASCII, '/', '@', '%') names no host the name
+// server could know, and the system's resolver would still send it there as
+// a query.
+bool IsHostNameText(const char* text) {
+    bool labelStart = true;
     for (const char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte <= ' ' || byte == 0x7f) return true;
+        if (*c == '-' && labelStart) return false;
+        if (!IsLetterOrDigit(*c) && *c != '-' && *c != '.' && *c != '_') return false;
+        labelStart = *c == '.';
     }
-    return false;
+    return true;
+}
+
+// "localhost." is localhost with the root's dot, and answered on the machine
+// as localhost is; the systems' own tables know it only without the dot and
+// would ask the name server. The dot is dropped.
+void DropRootDotOfLocalhost(char* text) {
+    constexpr char kLocalhost[] = "localhost.";
+    for (std::size_t i = 0; i < sizeof kLocalhost - 1; ++i) {
+        if (LowerAscii(text[i]) != kLocalhost[i]) return;
+    }
+    if (text[sizeof kLocalhost - 1] == '\0') text[sizeof kLocalhost - 2] = '\0';
 }
 
 }  // namespace
@@ -58,10 +78,11 @@ AttemptStart ResetAndResolveFields(AppContext& context, const char* failedCaptio
     GetWindowTextA(context.hostEdit, hostText, sizeof hostText);
 
     // Fails as a name that does not resolve does, without a query.
-    if (HoldsBlankOrControl(hostText)) {
+    if (!IsHostNameText(hostText)) {
         start.ended = ResolveFailed;
         return start;
     }
+    DropRootDotOfLocalhost(hostText);
     const hostent* host = gethostbyname(hostText);
     if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr) {
         start.ended = ResolveFailed;

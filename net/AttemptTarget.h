@@ -32,7 +32,8 @@ struct AttemptStart {
 // Disconnects, so every attempt starts idle with fresh sockets, then reads
 // the port and server fields and resolves the server. Worker thread. The
 // attempt ends here with ResolveFailed when gethostbyname knows no such
-// host; with Done when the port field does not begin with a number or gives
+// host, or when the server text cannot be a host name at all (then without
+// a query); with Done when the port field does not begin with a number or gives
 // port 0 - without a port there is nothing to connect to, and it ends as a
 // failed attempt does, failedCaption in the status group, before the name is
 // resolved.

@@ -21,12 +21,32 @@
 // user's defaults allow). Never executable.
 std::FILE* CreateNewFile(const char* name, bool ownerOnly);
 
-// Opens the regular file `name` for appending: every write goes to its end.
-// When nothing stands at `name`, creates it as CreateNewFile(name, false)
-// does. Fails, with null, when `name` is a link (never followed, dangling or
-// not) or anything else that is not a regular file (a FIFO, a directory, a
-// device: not waited on), or cannot be opened or created.
-std::FILE* OpenFileToAppend(const char* name);
+// Which file an open stream is, told apart from every other file on the
+// machine: the device and inode (POSIX), the volume's serial number and the
+// file index (Windows). A name can come to stand for another file at any
+// time; the identity stays with the file.
+struct FileIdentity {
+    std::uint64_t volume;
+    std::uint64_t index;
+    // Tells the file from a later one that gets its index once it is
+    // deleted: the inode's generation where the filesystem keeps one (Linux;
+    // ext4 hands a freed inode out again at once), else 0. An NTFS file index
+    // holds its own sequence number.
+    std::uint64_t generation;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file open as `stream`; false when it cannot be taken.
+bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity);
+
+// Opens the file `name` for appending, every write at its end, when it is
+// the regular file that *identity names. When nothing stands at `name`,
+// creates it anew as CreateNewFile(name, false) does and sets *identity to
+// the new file's. Fails, with null, when anything else stands at `name`:
+// another file (errno EEXIST), a link (never followed, dangling or not), a
+// FIFO, a directory or a device (not waited on); and when it cannot be
+// opened or created.
+std::FILE* OpenFileToAppend(const char* name, FileIdentity* identity);
 
 // Opens the regular file `name` for reading. Fails, with null, for anything
 // that is not a regular file (a FIFO, a directory, a device: not waited on)

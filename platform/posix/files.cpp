@@ -3,6 +3,8 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,13 @@ std::FILE* StreamOfRegularFile(int fd, const char* mode, const struct stat* expe
     return nullptr;
 }
 
+// Whether the file looked at by name has the device and inode of identity;
+// the generation is seen only once it is open.
+bool HasNumbersOf(const struct stat& info, const FileIdentity& identity) {
+    return static_cast<std::uint64_t>(info.st_dev) == identity.volume &&
+           static_cast<std::uint64_t>(info.st_ino) == identity.index;
+}
+
 }  // namespace
 
 std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
@@ -50,7 +59,19 @@ std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
     return StreamOfRegularFile(fd, "wb", nullptr);
 }
 
-std::FILE* OpenFileToAppend(const char* name) {
+bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity) {
+    struct stat info;
+    if (stream == nullptr || fstat(fileno(stream), &info) != 0) return false;
+    // Filesystems without generations (tmpfs) refuse the request: 0. The
+    // request is declared with a long, some filesystems fill an int.
+    long generation = 0;
+    if (ioctl(fileno(stream), FS_IOC_GETVERSION, &generation) != 0) generation = 0;
+    *identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                             static_cast<std::uint32_t>(generation)};
+    return true;
+}
+
+std::FILE* OpenFileToAppend(const char* name, FileIdentity* identity) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return nullptr;
@@ -58,19 +79,35 @@ std::FILE* OpenFileToAppend(const char* name) {
     struct stat before;
     if (lstat(name, &before) != 0) {
         if (errno != ENOENT) return nullptr;
-        // Nothing there yet. What appears meanwhile is caught by the flags and
-        // the check after the open.
-        const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | kSafeFlags, kDefaultMode);
-        return StreamOfRegularFile(fd, "ab", nullptr);
+        // Nothing there yet: created anew, so that whatever appears
+        // meanwhile is not opened.
+        const int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | kSafeFlags, kDefaultMode);
+        std::FILE* stream = StreamOfRegularFile(fd, "ab", nullptr);
+        if (stream != nullptr && !IdentityOfOpenFile(stream, identity)) {
+            std::fclose(stream);
+            return nullptr;
+        }
+        return stream;
     }
-    // Anything but a regular file is not even opened: opening a device can
+    // Anything but the file itself is not even opened: opening a device can
     // have effects of its own.
     if (!S_ISREG(before.st_mode)) {
         errno = EINVAL;
         return nullptr;
     }
+    if (!HasNumbersOf(before, *identity)) {
+        errno = EEXIST;
+        return nullptr;
+    }
     const int fd = open(name, O_WRONLY | O_APPEND | O_NOFOLLOW | kSafeFlags);
-    return StreamOfRegularFile(fd, "ab", &before);
+    std::FILE* stream = StreamOfRegularFile(fd, "ab", &before);
+    FileIdentity found;
+    if (stream != nullptr && !(IdentityOfOpenFile(stream, &found) && found == *identity)) {
+        std::fclose(stream);
+        errno = EEXIST;
+        return nullptr;
+    }
+    return stream;
 }
 
 std::FILE* OpenFileToRead(const char* name, bool followLinks) {

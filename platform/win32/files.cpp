@@ -80,14 +80,37 @@ std::FILE* CreateNewFile(const char* name, bool /*ownerOnly*/) {
     return StreamOfDiskFile(handle, _O_WRONLY, "wb");
 }
 
-std::FILE* OpenFileToAppend(const char* name) {
+bool IdentityOfOpenFile(std::FILE* stream, FileIdentity* identity) {
+    if (stream == nullptr) return false;
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &info)) return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity->generation = 0;
+    return true;
+}
+
+std::FILE* OpenFileToAppend(const char* name, FileIdentity* identity) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return nullptr;
     }
+    // Opening an existing file for appending changes nothing in it; it is
+    // written only once it is known to be the one asked for.
     HANDLE handle = CreateFileA(name, FILE_APPEND_DATA | SYNCHRONIZE | kQueryAccess, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    return StreamOfDiskFile(handle, _O_WRONLY | _O_APPEND, "ab");
+    const bool created = handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
+    std::FILE* stream = StreamOfDiskFile(handle, _O_WRONLY | _O_APPEND, "ab");
+    if (stream == nullptr) return nullptr;
+    FileIdentity found;
+    if (!IdentityOfOpenFile(stream, &found) || (!created && !(found == *identity))) {
+        std::fclose(stream);
+        errno = EEXIST;
+        return nullptr;
+    }
+    *identity = found;
+    return stream;
 }
 
 std::FILE* OpenFileToRead(const char* name, bool followLinks) {

@@ -295,30 +295,47 @@ TEST_F(TickTest, AReceiveErrorEndsTheConnectionBeforeTheFileStep) {
     EXPECT_EQ(app.fileSendOffset.load(), 0);
 }
 
-// A server name holding a blank fails as an unknown name does, with the
-// retry prompt, and never reaches the resolver; above all " 127.0.0.1" does
-// not become the any-address, on which the own server would listen on every
-// interface.
-struct BlankNameCase {
+// A server text that cannot be a host name fails as an unknown name does,
+// with the retry prompt, and never reaches the resolver: above all
+// " 127.0.0.1" does not become the any-address, on which the own server
+// would listen on every interface, and nothing that is not a name goes to
+// the name server.
+struct NotAHostNameCase {
     const char* name;
     int button;  // the button the user clicks
     const char* host;
 };
 
-void PrintTo(const BlankNameCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NotAHostNameCase& c, std::ostream* out) { *out << c.name; }
 
-const BlankNameCase kBlankNames[] = {
+// A no-break space pasted behind the address: UTF-8 in the Linux layer's
+// texts, the byte 0xA0 in the Windows code page.
+#ifdef _WIN32
+constexpr char kAddressWithNoBreakSpace[] = "127.0.0.1\xA0";
+#else
+constexpr char kAddressWithNoBreakSpace[] = "127.0.0.1\xC2\xA0";
+#endif
+
+const NotAHostNameCase kNotHostNames[] = {
     {"ServerOnLeadingBlankAddress", 5004, " 127.0.0.1"},
     {"ServerOnTrailingBlankAddress", 5004, "127.0.0.1 "},
     {"ClientOnLeadingBlankName", 5001, " localhost"},
     {"ClientOnInnerBlankName", 5001, "local host"},
     {"ClientOnLeadingBlankAddress", 5001, " 127.0.0.1"},
+    {"ServerOnAddressWithNoBreakSpace", 5004, kAddressWithNoBreakSpace},
+    {"ClientOnAddressWithNoBreakSpace", 5001, kAddressWithNoBreakSpace},
+    {"ClientOnUtf8Umlaut", 5001, "m\xC3\xBCnchen"},
+    {"ClientOnSlash", 5001, "localhost/x"},
+    {"ClientOnAtSign", 5001, "local@host"},
+    {"ClientOnLeadingHyphen", 5001, "-localhost"},
+    {"ClientOnHyphenStartingALabel", 5001, "peer.-localhost"},
+    {"ClientOnPercentEscape", 5001, "%00"},
 };
 
-class BlankInServerName : public TickTest, public testing::WithParamInterface<BlankNameCase> {};
+class NotAHostName : public TickTest, public testing::WithParamInterface<NotAHostNameCase> {};
 
-TEST_P(BlankInServerName, FailsLocallyWithTheRetryPrompt) {
-    const BlankNameCase& c = GetParam();
+TEST_P(NotAHostName, FailsLocallyWithTheRetryPrompt) {
+    const NotAHostNameCase& c = GetParam();
     const std::uint16_t port = FreeLoopbackPort();
     MessageBoxAnswerer answerer({IDNO});
     SetTarget(c.host, std::to_string(port));
@@ -335,7 +352,27 @@ TEST_P(BlankInServerName, FailsLocallyWithTheRetryPrompt) {
     EXPECT_EQ(LogText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BlankInServerName, testing::ValuesIn(kBlankNames),
-                         [](const testing::TestParamInfo<BlankNameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, NotAHostName, testing::ValuesIn(kNotHostNames),
+                         [](const testing::TestParamInfo<NotAHostNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// localhost with the root's dot is localhost: the resolver, which knows only
+// "localhost", is asked for that, and the connection is made.
+TEST_F(TickTest, LocalhostWithTheRootDotIsLocalhost) {
+    PeerListener listener;
+    MessageBoxAnswerer answerer({IDNO});
+    SetTarget("localhost.", std::to_string(listener.port()));
+    Click(app.connectButton);
+
+    TickOnWorker();
+
+    EXPECT_TRUE(answerer.seen().empty()) << "the retry prompt came";
+    ASSERT_TRUE(app.active);
+    EXPECT_EQ(resolveCalls.load(), 1);
+    PeerConnection peer = listener.Accept(2000);
+    EXPECT_TRUE(peer.valid());
+    EXPECT_STREQ(app.streamPath, "0-localhost.bin");
+}
 
 }  // namespace

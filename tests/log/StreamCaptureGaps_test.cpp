@@ -85,6 +85,21 @@ protected:
         ASSERT_EQ(app.receivedBytes, expected) << "the program did not take the peer's bytes";
     }
 
+#ifndef _WIN32
+    // Connects to listener while the worker's thread cannot create files
+    // (the current directory has been made read-only), also as root.
+    void ConnectAsOrdinaryUser(PeerListener& listener) {
+        AttemptResult result = ResolveFailed;
+        OnWorker([&] {
+            OrdinaryUserFiles asUser;
+            result = app.ConnectAsClient();
+        });
+        ASSERT_EQ(result, Done);
+        server = listener.Accept();
+        ASSERT_TRUE(server.valid());
+    }
+#endif
+
     // Where part stands in the log; npos when it does not, or more than once.
     static std::size_t OnceInLog(const std::string& part) {
         const std::string log = LogText();
@@ -123,14 +138,7 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
     PeerListener listener;
     ASSERT_EQ(chmod(".", 0555), 0);
     SetTarget("127.0.0.1", std::to_string(listener.port()));
-    AttemptResult result = ResolveFailed;
-    OnWorker([&] {
-        OrdinaryUserFiles asUser;
-        result = app.ConnectAsClient();
-    });
-    ASSERT_EQ(result, Done);
-    server = listener.Accept();
-    ASSERT_TRUE(server.valid());
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
     Receive("lost", [] {
         OrdinaryUserFiles asUser;
         app.ReceiveStep();
@@ -148,25 +156,60 @@ TEST_F(StreamCaptureGaps, AStreamFileThatCannotBeCreatedIsReportedAndNotNamedAsT
     EXPECT_EQ(FileContents(kFirstFile), "kept");
     EXPECT_FALSE(FileExists(kSecondFile));
 }
+
+// Every start takes its number, also while no file can be created: two
+// connections never name the same stream file, and the second one's file is
+// created under its own name once the directory can be written.
+TEST_F(StreamCaptureGaps, NumbersAdvanceWhileStreamFilesCannotBeCreated) {
+    PeerListener listener;
+    ASSERT_EQ(chmod(".", 0555), 0);
+    SetTarget("127.0.0.1", std::to_string(listener.port()));
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
+    ASSERT_NO_FATAL_FAILURE(ConnectAsOrdinaryUser(listener));
+    ASSERT_EQ(chmod(".", 0700), 0);
+    Receive("kept");
+
+    const std::size_t first = OnceInLog("! Fehler beim Anlegen der Streamdatei: 0-127.0.0.1.bin\r\n");
+    const std::size_t second = OnceInLog("! Fehler beim Anlegen der Streamdatei: 1-127.0.0.1.bin\r\n");
+    ASSERT_NE(first, std::string::npos) << LogText();
+    ASSERT_NE(second, std::string::npos) << LogText();
+    EXPECT_LT(first, second);
+    EXPECT_NE(OnceInLog("! Neue Streamdatei: 1-127.0.0.1.bin\r\n"), std::string::npos) << LogText();
+    EXPECT_EQ(FileContents(kSecondFile), "kept");
+    EXPECT_FALSE(FileExists(kFirstFile));
+    EXPECT_EQ(app.streamCounter, 2);
+}
 #endif
 
-// What is put in place of the stream file while the connection goes on.
+// What is put in place of the stream file while the connection goes on;
+// a regular file keeps what it held (planted).
 struct SwapCase {
     const char* name;
     std::unique_ptr<Planted> (*swapIn)();
+    const char* planted;
 };
 void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
 
 const char kUsersFile[] = "users-file";
+const char kForged[] = "FORGED by someone else";
 
 const SwapCase kSwapCases[] = {
     {"Directory",
      [] {
          EXPECT_TRUE(fs::create_directory(kFirstFile));
          return std::make_unique<Planted>();
-     }},
+     },
+     nullptr},
+    {"RegularFileOfSomeoneElse",
+     [] {
+         EXPECT_TRUE(WriteWholeFile("forged", kForged));
+         fs::rename("forged", kFirstFile);
+         return std::make_unique<Planted>();
+     },
+     kForged},
 #ifdef _WIN32
-    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kFirstFile, "")); }},
+    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kFirstFile, "")); },
+     nullptr},
 #else
     {"LinkToAFileOfTheUser",
      [] {
@@ -174,15 +217,17 @@ const SwapCase kSwapCases[] = {
          fs::create_symlink(kUsersFile, kFirstFile, error);
          EXPECT_FALSE(error) << error.message();
          return std::make_unique<Planted>();
-     }},
+     },
+     nullptr},
     {"DanglingLink",
      [] {
          std::error_code error;
          fs::create_symlink("created-through-the-link", kFirstFile, error);
          EXPECT_FALSE(error) << error.message();
          return std::make_unique<Planted>();
-     }},
-    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>(kFirstFile)); }},
+     },
+     nullptr},
+    {"Fifo", [] { return std::unique_ptr<Planted>(std::make_unique<FifoPlant>(kFirstFile)); }, nullptr},
 #endif
 };
 
@@ -192,13 +237,17 @@ TEST_P(StreamFileSwapped, IsNeverWrittenThroughAndTheBytesGoIntoANewFile) {
     ASSERT_TRUE(WriteWholeFile(kUsersFile, "the user's own data"));
     server = ConnectToPeer();
     Receive("before");
-    ASSERT_TRUE(fs::remove(kFirstFile));
+    fs::rename(kFirstFile, "moved-aside");
     std::unique_ptr<Planted> planted = GetParam().swapIn();
     Receive("after");
 
     EXPECT_FALSE(planted->Finish()) << "the worker waited on what was planted";
     EXPECT_EQ(FileContents(kUsersFile), "the user's own data");
     EXPECT_FALSE(FileExists("created-through-the-link"));
+    EXPECT_EQ(FileContents("moved-aside"), "before");
+    if (GetParam().planted) {
+        EXPECT_EQ(FileContents(kFirstFile), GetParam().planted);
+    }
     EXPECT_EQ(FileContents(kSecondFile), "after");
     const std::size_t failed = OnceInLog("! Fehler beim Schreiben der Streamdatei: 0-127.0.0.1.bin\r\n");
     const std::size_t renewed = OnceInLog("! Neue Streamdatei: 1-127.0.0.1.bin\r\n");

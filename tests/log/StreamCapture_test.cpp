@@ -211,6 +211,25 @@ TEST_F(StreamCapture, TheCopyReplacesAnEarlierOne) {
     EXPECT_EQ(ReadWholeFile("tempstream.txt"), "kurz");
 }
 
+// A stream file of more than 2 GiB (sparse, its end mark near the start, so
+// that the copy stays short) is measured and copied as any other.
+TEST_F(StreamCapture, AStreamFileOfMoreThanTwoGibibytesIsCopied) {
+    TestLogWindow window;
+    RecordingDocumentOpener shell;
+    MessageBoxAnswerer answerer({IDOK});
+    app.StartStreamFile("localhost");
+    app.AppendStream("ab\n\x1A", 4);
+    constexpr std::uintmax_t kSize = std::uintmax_t{2147483648} + 16;
+    std::filesystem::resize_file("0-localhost.bin", kSize);
+
+    app.OpenStreamCopy();
+
+    EXPECT_TRUE(answerer.seen().empty()) << answerer.seen()[0].text;
+    EXPECT_EQ(ReadWholeFile("tempstream.txt"), "ab\r\n");
+    EXPECT_EQ(std::filesystem::file_size("0-localhost.bin"), kSize);
+    EXPECT_TRUE(PumpUntil([&] { return !shell.Record().empty(); }, 10000));
+}
+
 // Each failure shows the same box, owned by the main window, and asks the
 // shell for nothing.
 struct CopyFailureCase {

@@ -85,4 +85,48 @@ INSTANTIATE_TEST_SUITE_P(Table, PortZeroTest, testing::Combine(testing::ValuesIn
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
+// What host names and addresses hold is still taken: letters, digits, inner
+// hyphens, underscores and dots go to the resolver; a dotted address stands
+// for itself.
+struct HostText {
+    const char* name;
+    const char* text;
+    int resolverCalls;
+};
+
+void PrintTo(const HostText& c, std::ostream* out) { *out << c.name; }
+
+const HostText kHostTexts[] = {
+    {"Underscore", "my_peer.test", 1},
+    {"InnerHyphens", "peer-1.sub-net.test", 1},
+    {"RootDot", "Peer.Test.", 1},
+    {"DottedAddress", "127.0.0.1", 0},
+};
+
+class HostTextTest : public ConnectionWindowTest, public testing::WithParamInterface<HostText> {
+protected:
+    void TearDown() override {
+        SetHostResolverForTesting(nullptr);
+        ConnectionWindowTest::TearDown();
+    }
+};
+
+TEST_P(HostTextTest, ConnectsAsAHostName) {
+    SetHostResolverForTesting(LoopbackResolver);
+    resolverCalls = 0;
+    PeerListener listener;
+    SetTarget(GetParam().text, std::to_string(listener.port()));
+
+    AttemptResult result = ResolveFailed;
+    OnWorker([&] { result = app.ConnectAsClient(); });
+
+    EXPECT_EQ(result, Done);
+    EXPECT_EQ(resolverCalls.load(), GetParam().resolverCalls);
+    EXPECT_TRUE(app.active);
+    EXPECT_TRUE(listener.Accept(2000).valid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostTextTest, testing::ValuesIn(kHostTexts),
+                         [](const testing::TestParamInfo<HostText>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -38,6 +38,17 @@ bool WriteAndClose(std::FILE* file, const std::string& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
+// Creates name with bytes in it; its identity, as the creation saw it.
+FileIdentity CreateWithBytes(const char* name, const std::string& bytes) {
+    FileIdentity identity{};
+    std::FILE* file = CreateNewFile(name, false);
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return identity;
+    EXPECT_TRUE(IdentityOfOpenFile(file, &identity));
+    EXPECT_TRUE(WriteAndClose(file, bytes));
+    return identity;
+}
+
 class Files : public testing::Test {
 protected:
     void SetUp() override {
@@ -80,21 +91,51 @@ TEST_F(Files, CreateNewFileCreatesAnEmptyFileAndNeverOpensWhatStandsThere) {
 #endif
 }
 
-TEST_F(Files, OpenFileToAppendAddsAtTheEndAndCreatesAMissingFile) {
-    Put("stream.bin", "first");
-    std::FILE* file = OpenFileToAppend("stream.bin");
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "+second"));
+// Appends only to the file it knows by its identity, under whatever name:
+// another file put at the name is neither written nor taken for it; a free
+// name gets a new file, which it then knows.
+TEST_F(Files, OpenFileToAppendAddsOnlyToTheFileItKnows) {
+    const FileIdentity created = CreateWithBytes("stream.bin", "first");
+    FileIdentity identity = created;
+    // Appends bytes to name, as identity names it; false when refused.
+    const auto append = [&identity](const char* name, const std::string& bytes) {
+        std::FILE* file = OpenFileToAppend(name, &identity);
+        return file != nullptr && WriteAndClose(file, bytes);
+    };
+    ASSERT_TRUE(append("stream.bin", "+second"));
     EXPECT_EQ(Contents("stream.bin"), "first+second");
+    EXPECT_TRUE(identity == created);
 
-    file = OpenFileToAppend("missing.bin");
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteAndClose(file, "new"));
-    EXPECT_EQ(Contents("missing.bin"), "new");
+    fs::rename("stream.bin", "aside.bin");
+    Put("forged.bin", "FORGED");
+    fs::rename("forged.bin", "stream.bin");
+    errno = 0;
+    EXPECT_EQ(OpenFileToAppend("stream.bin", &identity), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Contents("stream.bin"), "FORGED");
+    EXPECT_TRUE(identity == created);
+    ASSERT_TRUE(append("aside.bin", "+third"));
+    EXPECT_EQ(Contents("aside.bin"), "first+second+third");
+
+    ASSERT_TRUE(append("missing.bin", "new"));
+    EXPECT_FALSE(identity == created);
+    ASSERT_TRUE(append("missing.bin", "+more"));
+    EXPECT_EQ(Contents("missing.bin"), "new+more");
 
     fs::create_directory("folder");
-    EXPECT_EQ(OpenFileToAppend("folder"), nullptr);
-    EXPECT_EQ(OpenFileToAppend(""), nullptr);
+    EXPECT_EQ(OpenFileToAppend("folder", &identity), nullptr);
+    EXPECT_EQ(OpenFileToAppend("", &identity), nullptr);
+    EXPECT_FALSE(IdentityOfOpenFile(nullptr, &identity));
+}
+
+// A file made at the name of a deleted one may get its number (ext4 hands
+// a freed inode out again at once): it is another file all the same.
+TEST_F(Files, AFileAtTheNameOfADeletedOneIsAnother) {
+    FileIdentity identity = CreateWithBytes("stream.bin", "captured");
+    ASSERT_TRUE(fs::remove("stream.bin"));
+    Put("stream.bin", "FORGED");
+    EXPECT_EQ(OpenFileToAppend("stream.bin", &identity), nullptr);
+    EXPECT_EQ(Contents("stream.bin"), "FORGED");
 }
 
 TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
@@ -152,7 +193,8 @@ TEST_F(Files, LinksAndFifosAreNeverFollowedNorWaitedOn) {
         errno = 0;
         EXPECT_EQ(CreateNewFile(name, false), nullptr);
         EXPECT_EQ(errno, EEXIST);
-        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        FileIdentity identity{};
+        EXPECT_EQ(OpenFileToAppend(name, &identity), nullptr);
         EXPECT_EQ(OpenFileToRead(name, false), nullptr);
     }
     // Only the user's own choice of a link is followed, and only to a file.
@@ -179,7 +221,8 @@ TEST_F(Files, DeviceNamesAreNeverOpened) {
     for (const char* name : {"CON", "NUL"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CreateNewFile(name, false), nullptr);
-        EXPECT_EQ(OpenFileToAppend(name), nullptr);
+        FileIdentity identity{};
+        EXPECT_EQ(OpenFileToAppend(name, &identity), nullptr);
         EXPECT_EQ(OpenFileToRead(name, false), nullptr);
         EXPECT_EQ(OpenFileToRead(name, true), nullptr);
         EXPECT_FALSE(RemoveFileOrLink(name));
