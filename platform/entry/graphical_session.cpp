@@ -27,9 +27,10 @@ bool GraphicalSessionChosen(int argc, char** argv) {
 }
 
 void ReportNoGraphicalSession() {
-    std::fputs("Kestrune2: Das Programm braucht eine grafische Sitzung, aber weder DISPLAY noch WAYLAND_DISPLAY "
-               "ist gesetzt. Bitte aus einer grafischen Sitzung (X11 oder Wayland) starten.\n"
-               "Kestrune2: The program needs a graphical session, but neither DISPLAY nor WAYLAND_DISPLAY "
-               "is set. Please start it from a graphical session (X11 or Wayland).\n",
-               stderr);
+    std::fputs(
+        "Kestrune2: Das Programm braucht eine grafische Sitzung, aber weder DISPLAY noch WAYLAND_DISPLAY "
+        "ist gesetzt. Bitte aus einer grafischen Sitzung (X11 oder Wayland) starten.\n"
+        "Kestrune2: The program needs a graphical session, but neither DISPLAY nor WAYLAND_DISPLAY "
+        "is set. Please start it from a graphical session (X11 or Wayland).\n",
+        stderr);
 }

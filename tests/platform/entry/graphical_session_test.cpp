@@ -97,8 +97,8 @@ ProgramRun RunProgram(const Session& session, int watchMs) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t child = -1;
-    run.started = posix_spawn(&child, kProgram, &actions, nullptr, argumentPointers.data(),
-                              environmentPointers.data()) == 0;
+    run.started =
+        posix_spawn(&child, kProgram, &actions, nullptr, argumentPointers.data(), environmentPointers.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (!run.started) {
