@@ -85,6 +85,7 @@ set(KESTRUNE_LAYER_WIN32_SOURCES
 
 # The layer's main() on Linux: creates Qt's application object and calls WinMain.
 set(KESTRUNE_ENTRY_QT_SOURCES
+    platform/entry/graphical_session.cpp
     platform/entry/main.cpp
 )
 

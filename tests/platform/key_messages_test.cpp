@@ -256,4 +256,27 @@ TEST_F(KeyMessageTest, ReadOnlyAndDisabledControlsTakeNoTyping) {
     EXPECT_TRUE(IsWindowEnabled(edit_));
 }
 
+// The user's way of taking the log out of the program: Ctrl+A and Ctrl+C in
+// the read-only log put all of its text on the clipboard, each CR LF as the
+// LF of the system's text.
+TEST_F(KeyMessageTest, ReadOnlyLogSelectsAllAndCopies) {
+    HWND log = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 110, 100,
+                               40, main_, nullptr, ModuleInstance(), nullptr);
+    SetWindowTextA(log, "! Mit localhost verbunden.\r\n> Hallo \xc3\xa4\r\n");
+    SetFocus(log);
+    PumpFor(10);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    for (const auto& [key, character] : {std::pair{Qt::Key_A, "\x01"}, std::pair{Qt::Key_C, "\x03"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString::fromLatin1(character));
+        QApplication::sendEvent(WidgetOf(log), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, QString::fromLatin1(character));
+        QApplication::sendEvent(WidgetOf(log), &release);
+    }
+    PumpFor(10);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "! Mit localhost verbunden.\n> Hallo \xc3\xa4\n");
+    char text[64] = {};
+    GetWindowTextA(log, text, sizeof text);
+    EXPECT_STREQ(text, "! Mit localhost verbunden.\r\n> Hallo \xc3\xa4\r\n") << "the log itself is unchanged";
+}
+
 }  // namespace
