@@ -39,4 +39,5 @@ private:
     // Windows: the record's setting it replaced, and the association.
     std::string previousSetting;
     bool hadSetting = false;
+    bool broken = false;
 };
