@@ -14,8 +14,12 @@
 #include "platform/qt/window_object.h"
 
 class RichEditWidget : public QPlainTextEdit {
+    // A class of its own for Qt's accessibility interface (accessibility.cpp).
+    Q_OBJECT
+
 public:
     RichEditWidget(HWND handle, bool singleLine, QWidget* parent);
+    bool SingleLine() const { return singleLine_; }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
