@@ -20,6 +20,14 @@
 
 namespace {
 
+QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType boundary) {
+    switch (boundary) {
+        case QAccessible::CharBoundary: return QTextBoundaryFinder::Grapheme;
+        case QAccessible::WordBoundary: return QTextBoundaryFinder::Word;
+        default: return QTextBoundaryFinder::Sentence;
+    }
+}
+
 // The "RichEdit" field: Qt's interface of its editor would call every field
 // multi-line. The text is read; changes go through the control, as typing.
 class RichEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -131,10 +139,7 @@ private:
             *end = std::min(count, block.position() + block.length());
             return;
         }
-        const QTextBoundaryFinder::BoundaryType type = boundary == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                                                       : boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                                               : QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder finder(type, all);
+        QTextBoundaryFinder finder(FinderType(boundary), all);
         finder.setPosition(std::min(offset, count - 1) + 1);
         *start = static_cast<int>(finder.toPreviousBoundary());
         finder.setPosition(*start);

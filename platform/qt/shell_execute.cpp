@@ -141,8 +141,8 @@ HINSTANCE OpenDocument(const QString& path, const QString& directory) {
     const QString entry = DefaultEntryFor(path, directory);
     const QString launcher = FindTool("gio");
     if (!entry.isEmpty() && !launcher.isEmpty()) {
-        return Result(RunTool(launcher, {QStringLiteral("launch"), entry, path}, directory, nullptr) ? startedResult
-                                                                                                       : SE_ERR_NOASSOC);
+        const bool started = RunTool(launcher, {QStringLiteral("launch"), entry, path}, directory, nullptr);
+        return Result(started ? startedResult : SE_ERR_NOASSOC);
     }
     const QString opener = FindTool("xdg-open");
     if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);

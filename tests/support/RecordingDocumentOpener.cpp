@@ -48,9 +48,9 @@ RecordingDocumentOpener::RecordingDocumentOpener(Association association) {
     }
     const std::string recordPath = directory + "/record";
     // Gathered whole first, then appended in one piece.
-    WriteExecutable(directory + "/recorder", "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                                                 recordPath + ".part'\ncat '" + recordPath + ".part' >> '" +
-                                                 recordPath + "'\n");
+    WriteExecutable(directory + "/recorder",
+                    "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + recordPath +
+                        ".part'\ncat '" + recordPath + ".part' >> '" + recordPath + "'\n");
     WriteExecutable(directory + "/bin/xdg-open", "#!/bin/sh\nexit 0\n");
     {
         std::ofstream entry(directory + "/data/applications/kestrune-recorder.desktop");
