@@ -29,7 +29,9 @@ QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType bound
 }
 
 // The "RichEdit" field: Qt's interface of its editor would call every field
-// multi-line. The text is read; changes go through the control, as typing.
+// multi-line. It reads the editor's text; a cursor or selection set through
+// it is taken as the user's own. It edits nothing: text changes go through
+// the control, as typing does.
 class RichEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit RichEditAccessible(RichEditWidget* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
