@@ -81,15 +81,21 @@ bool IsOwnExecutable(const QString& path) {
            own.st_dev == given.st_dev && own.st_ino == given.st_ino;
 }
 
-bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
-    QProcess process;
+// Like a program started from the desktop: no terminal of ours. Standard
+// output is kept only where it is read.
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments, const QString& directory,
+             bool keepOutput) {
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(directory);
-    // Like a program started from the desktop: no terminal of ours.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!keepOutput) process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
+    QProcess process;
+    Prepare(process, program, arguments, directory, false);
     return process.startDetached();
 }
 
@@ -98,12 +104,7 @@ bool StartDetached(const QString& program, const QStringList& arguments, const Q
 // program it starts inherits no pipe of ours.
 bool RunTool(const QString& program, const QStringList& arguments, const QString& directory, QByteArray* output) {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(directory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (output == nullptr) process.setStandardOutputFile(QProcess::nullDevice());
+    Prepare(process, program, arguments, directory, output != nullptr);
     process.start();
     if (!process.waitForFinished(kDesktopToolMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
