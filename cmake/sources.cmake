@@ -4,6 +4,7 @@
 
 # The window system over Qt 6 (Linux).
 set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
+    platform/qt/accessibility.cpp
     platform/qt/button_control.cpp
     platform/qt/controls_common.cpp
     platform/qt/deferred_deletion.cpp

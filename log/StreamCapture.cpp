@@ -151,6 +151,15 @@ void ShowCopyError(HWND owner) {
     MessageBoxA(owner, "Beim Öffnen der temporären Streamdatei ist ein Fehler aufgetreten", "Fehler", MB_OK);
 }
 
+// The copy is on disk, but the shell started nothing to show it (no program
+// for text files, or a broken one): said instead of nothing happening.
+void ShowCopyNotOpened(HWND owner) {
+    MessageBoxA(owner,
+                "Die temporäre Streamdatei tempstream.txt wurde geschrieben, aber kein Programm zum Anzeigen "
+                "konnte gestartet werden",
+                "Fehler", MB_OK);
+}
+
 // Writes the text copy of stream (at most size bytes of it) to copy, block
 // by block. False when reading or writing fails.
 bool WriteTextCopy(std::FILE* stream, std::int64_t size, std::FILE* copy) {
@@ -280,5 +289,7 @@ void AppContext::OpenStreamCopy() {
         ShowCopyError(mainWindow);
         return;
     }
-    ShellExecuteA(mainWindow, "open", kCopyName, nullptr, nullptr, SW_SHOWNORMAL);
+    // A result of 32 or less: the shell could not open it.
+    HINSTANCE opened = ShellExecuteA(mainWindow, "open", kCopyName, nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(opened) <= 32) ShowCopyNotOpened(mainWindow);
 }

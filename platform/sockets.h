@@ -209,5 +209,8 @@ u_long ntohl(u_long value);
 using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize,
                               std::uint32_t* address);
 void SetHostResolverForTesting(HostResolver resolver);
+// Test seam: how long connect waits for a host that never answers, instead
+// of the platform's 21 s; 0 restores that.
+void SetConnectTimeLimitForTesting(int milliseconds);
 
 #endif  // _WIN32

@@ -1,10 +1,9 @@
 // Dialogs from templates: the window, its controls in the dialog font with
 // dialog units converted to pixels, WM_INITDIALOG; modeless dialogs and
 // EndDialog.
-#include "platform/qt/dialog_create.h"
-
 #include "platform/posix/kernel_internal.h"
 #include "platform/qt/dialog_class.h"
+#include "platform/qt/dialog_create.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/geometry_metrics.h"
 #include "platform/qt/module_resources.h"

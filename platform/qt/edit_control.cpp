@@ -2,6 +2,7 @@
 // by the program, or what the user typed as UTF-8.
 #include <QLineEdit>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls_common.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/key_input.h"
@@ -63,6 +64,7 @@ void Type(EditState& state, QLineEdit& edit, char32_t c) {
 
 void CreateEditControl(WindowObject& window, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
+    NameByTheLabelBefore(edit);
     auto* state = new EditState;
     window.control.reset(state);
     edit->setFrame(window.style & WS_BORDER);

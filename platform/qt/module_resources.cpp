@@ -5,12 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/qt/module_resources.h"
-
 #include "platform/posix/kernel_internal.h"
 #include "platform/qt/dialog_resource.h"
 #include "platform/qt/icon_resource.h"
 #include "platform/qt/menu_resource.h"
+#include "platform/qt/module_resources.h"
 #include "platform/qt/resource_templates.h"
 
 namespace {

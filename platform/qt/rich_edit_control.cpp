@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls_common.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/key_input.h"
@@ -72,6 +73,7 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
     const DWORD style = window.style;
     const bool multiLine = style & ES_MULTILINE;
     auto* edit = new RichEditWidget(window.handle, !multiLine, parent);
+    NameByTheLabelBefore(edit);
     auto* state = new RichEditState;
     window.control.reset(state);
     state->handle = window.handle;

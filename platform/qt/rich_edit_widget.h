@@ -7,8 +7,12 @@
 #include "platform/window_system.h"
 
 class RichEditWidget : public QPlainTextEdit {
+    // A class of its own for Qt's accessibility interface (accessibility.cpp).
+    Q_OBJECT
+
 public:
     RichEditWidget(HWND handle, bool singleLine, QWidget* parent);
+    bool SingleLine() const { return singleLine_; }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

@@ -1,6 +1,14 @@
 // ShellExecuteA: "open" starts a program or hands a document to the desktop's
-// default program (xdg-open). Both start detached and without a shell, so
-// every character of a file name arrives as it was given.
+// program for it. Nothing starts through a shell, so every character of a
+// file name arrives as it was given.
+//
+// A document goes, as on the platform, by its name's extension: to the
+// desktop's default program for that type (xdg-mime's answer, started from
+// its desktop entry by gio, which reads the entry's command line itself);
+// only a type without one goes to the general opener (xdg-open), which
+// would guess the type from the content instead (a device's capture with
+// control bytes in it is then no text). When nothing can be started the
+// result is 32 or less, as the platform's.
 //
 // Whether a file is a program is decided by how it was named, never by its
 // mode: a file in the current directory may come from anyone (the stream
@@ -13,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -25,6 +35,9 @@ namespace {
 
 // What the platform returns on success: any value above 32.
 constexpr UINT_PTR startedResult = 42;
+// How long the desktop's tools may take to answer: each only looks up or
+// hands over and ends.
+constexpr int kDesktopToolMs = 5000;
 
 HINSTANCE Result(UINT_PTR code) {
     return reinterpret_cast<HINSTANCE>(code);
@@ -68,16 +81,73 @@ bool IsOwnExecutable(const QString& path) {
            own.st_dev == given.st_dev && own.st_ino == given.st_ino;
 }
 
-bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
-    QProcess process;
+// Like a program started from the desktop: no terminal of ours. Standard
+// output is kept only where it is read.
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments, const QString& directory,
+             bool keepOutput) {
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(directory);
-    // Like a program started from the desktop: no terminal of ours.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!keepOutput) process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& directory) {
+    QProcess process;
+    Prepare(process, program, arguments, directory, false);
     return process.startDetached();
+}
+
+// Runs a desktop tool to its end; false when it could not be started, failed
+// or did not end in time. output, when given, receives what it printed; a
+// program it starts inherits no pipe of ours.
+bool RunTool(const QString& program, const QStringList& arguments, const QString& directory, QByteArray* output) {
+    QProcess process;
+    Prepare(process, program, arguments, directory, output != nullptr);
+    process.start();
+    if (!process.waitForFinished(kDesktopToolMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return false;
+    }
+    if (output != nullptr) *output = process.readAllStandardOutput();
+    return true;
+}
+
+QString FindTool(const char* name) {
+    const QStringList directories = ProgramDirectories();
+    // An empty list would have the system's PATH searched, relative entries too.
+    return directories.isEmpty() ? QString()
+                                 : QStandardPaths::findExecutable(QString::fromLatin1(name), directories);
+}
+
+// The desktop entry of the default program for the document's type, known
+// by its name; empty when the type has none.
+QString DefaultEntryFor(const QString& path, const QString& directory) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString query = FindTool("xdg-mime");
+    QByteArray answer;
+    if (type.isDefault() || query.isEmpty() ||
+        !RunTool(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}, directory, &answer)) {
+        return QString();
+    }
+    // One entry id, such as "viewer.desktop"; it names a file of the
+    // desktop's applications folders, never a path.
+    const QString id = QString::fromUtf8(answer).trimmed();
+    if (!id.endsWith(QLatin1String(".desktop")) || id.contains(QLatin1Char('/'))) return QString();
+    return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+}
+
+HINSTANCE OpenDocument(const QString& path, const QString& directory) {
+    const QString entry = DefaultEntryFor(path, directory);
+    const QString launcher = FindTool("gio");
+    if (!entry.isEmpty() && !launcher.isEmpty()) {
+        const bool started = RunTool(launcher, {QStringLiteral("launch"), entry, path}, directory, nullptr);
+        return Result(started ? startedResult : SE_ERR_NOASSOC);
+    }
+    const QString opener = FindTool("xdg-open");
+    if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);
+    return Result(StartDetached(opener, {path}, directory) ? startedResult : SE_ERR_NOASSOC);
 }
 
 }  // namespace
@@ -103,10 +173,5 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR operation, LPCSTR file, LPCSTR pa
                                                     : QProcess::splitCommand(QString::fromUtf8(parameters));
         return Result(StartDetached(path, arguments, workingDirectory) ? startedResult : SE_ERR_ACCESSDENIED);
     }
-
-    const QStringList directories = ProgramDirectories();
-    QString opener = directories.isEmpty() ? QString()
-                                           : QStandardPaths::findExecutable(QStringLiteral("xdg-open"), directories);
-    if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);
-    return Result(StartDetached(opener, {path}, workingDirectory) ? startedResult : SE_ERR_NOASSOC);
+    return OpenDocument(path, workingDirectory);
 }

@@ -156,6 +156,12 @@ bool WindowThreadEnded() {
     return state.ended;
 }
 
+int HandOffsWaiting() {
+    HandOffState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return static_cast<int>(state.pending.size());
+}
+
 void OnWindowThreadEnd(const std::function<void()>& callback) {
     HandOffState& state = State();
     {

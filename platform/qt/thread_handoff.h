@@ -21,6 +21,9 @@ bool RunOnWindowThread(const std::function<void()>& call);
 // boxes are closed and waits on the window thread end.
 void EndWindowThread();
 bool WindowThreadEnded();
+// Calls handed over from other threads that wait for the window thread to
+// take them.
+int HandOffsWaiting();
 // Registers a callback run by EndWindowThread (for waits to wake up).
 void OnWindowThreadEnd(const std::function<void()>& callback);
 

@@ -11,6 +11,9 @@
 class QMenuBar;
 
 class TopLevelWindow : public QWidget {
+    // A class of its own for Qt's accessibility interface (accessibility.cpp).
+    Q_OBJECT
+
 public:
     TopLevelWindow(HWND handle, Qt::WindowFlags flags);
     QWidget* Client() const { return client_; }

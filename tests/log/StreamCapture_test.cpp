@@ -154,6 +154,8 @@ const CopyCase kCopyCases[] = {
     {"Empty", "", ""},
     {"LoneCrAndNulStay", std::string("a\rb\0c", 5), std::string("a\rb\0c", 5)},
     {"EndMarkLast", std::string("abc\x1A"), "abc"},
+    // A device's records framed by STX and ETX: still a text copy to show.
+    {"DeviceFraming", std::string("\x02" "0042;17.5\x03\n"), std::string("\x02" "0042;17.5\x03\r\n")},
     // Larger than one block of the copy, with a CR LF across a block edge.
     {"ManyBlocks", Repeat("x", 65535) + "\r\n" + Repeat("y\n", 70000), Repeat("x", 65535) + "\r\n" + Repeat("y\r\n", 70000)},
     // Output beyond one write of the copy, the end mark after it.

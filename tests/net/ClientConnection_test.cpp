@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <cstdio>
 #include <memory>
+#include <ostream>
+#include <random>
 #include <string>
 
 #include "app/AppContext.h"
@@ -176,56 +179,78 @@ TEST_F(ClientConnectionTest, EveryAttemptStartsFromIdle) {
     EXPECT_EQ(TextOf(app.connectButton), "Verbinden");
 }
 
+// How one port field text names a port: the peer listens on a free port in
+// [lowest, highest] (a range where the text's form fits the field's five
+// characters), and Text gives the field's text for that port. An empty range
+// names no port: no attempt is made.
 struct PortTextCase {
     const char* name;
-    const char* text;
-    std::uint16_t socketPort;  // 0: no attempt is made
-    const char* shown;
+    std::uint16_t lowest;
+    std::uint16_t highest;
+    std::string (*Text)(std::uint16_t port);
+    bool shownAsDecimal;  // the label shows the port in decimal, else the text as typed
 };
 
 void PrintTo(const PortTextCase& c, std::ostream* out) { *out << c.name; }
 
-class ClientPortTextTest : public ClientConnectionTest, public testing::WithParamInterface<PortTextCase> {
-protected:
-    // Several cases need the same fixed port, and test cases may run side by
-    // side: wait for the port while another case holds it. Reusable, since
-    // an earlier run may have left the port closing.
-    static std::unique_ptr<PeerListener> ListenOn(std::uint16_t port) {
-        auto listener = std::make_unique<PeerListener>(port, true);
-        for (int i = 0; i < 200 && !listener->listening(); ++i) {
-            PumpFor(50);
-            listener = std::make_unique<PeerListener>(port, true);
-        }
-        return listener;
+std::string Printed(const char* format, long value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// A listener on a free port of the range, searched from a random start: a
+// port that another program holds is passed over.
+std::unique_ptr<PeerListener> ListenInRange(std::uint16_t lowest, std::uint16_t highest) {
+    const int width = highest - lowest + 1;
+    const int start = static_cast<int>(std::random_device{}() % static_cast<unsigned>(width));
+    for (int i = 0; i < width && i < 500; ++i) {
+        auto listener = std::make_unique<PeerListener>(static_cast<std::uint16_t>(lowest + (start + i) % width));
+        if (listener->listening()) return listener;
     }
-};
+    return nullptr;
+}
+
+class ClientPortTextTest : public ClientConnectionTest, public testing::WithParamInterface<PortTextCase> {};
 
 TEST_P(ClientPortTextTest, ConnectsToThePortTheTextNames) {
     const PortTextCase& c = GetParam();
     SetHostResolverForTesting(nullptr);
-    std::unique_ptr<PeerListener> server = ListenOn(c.socketPort ? c.socketPort : FreeLoopbackPort());
-    ASSERT_TRUE(server->listening()) << "port " << c.socketPort << " is not free here";
-    SetTarget("127.0.0.1", c.text);
+    const bool attempt = c.lowest != 0;
+    std::unique_ptr<PeerListener> server =
+        attempt ? ListenInRange(c.lowest, c.highest) : std::make_unique<PeerListener>();
+    ASSERT_TRUE(server != nullptr && server->listening()) << "no free port in " << c.lowest << "-" << c.highest;
+    const std::string text = c.Text(server->port());
+    SetTarget("127.0.0.1", text);
 
     ASSERT_EQ(Connect(), Done);
 
-    if (c.socketPort == 0) {
+    if (!attempt) {
         ExpectFailedAttempt("Status : Verbindungsaufbau fehlgeschlagen");
         EXPECT_FALSE(server->HasPending(100));
         return;
     }
     EXPECT_TRUE(server->Accept().valid());
     ASSERT_TRUE(app.active);
-    EXPECT_EQ(TextOf(app.portInfoLabel), std::string(kPortLabelPrefix) + c.shown);
-    EXPECT_EQ(LogText(), std::string("! Mit 127.0.0.1:") + c.shown + " verbunden. (Stream: 0-127.0.0.1.bin)\r\n");
+    const std::string shown = c.shownAsDecimal ? std::to_string(server->port()) : text;
+    EXPECT_EQ(TextOf(app.portInfoLabel), std::string(kPortLabelPrefix) + shown);
+    EXPECT_EQ(LogText(), "! Mit 127.0.0.1:" + shown + " verbunden. (Stream: 0-127.0.0.1.bin)\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClientPortTextTest,
-    testing::Values(PortTextCase{"Decimal", "80", 80, "80"}, PortTextCase{"Hexadecimal", "0x50", 80, "80"},
-                    PortTextCase{"Octal", "010", 8, "8"}, PortTextCase{"TrailingLetters", "80ab", 80, "80"},
-                    PortTextCase{"MinusOne", "-1", 65535, "-1"}, PortTextCase{"Above65535", "70000", 4464, "70000"},
-                    PortTextCase{"Empty", "", 0, ""}, PortTextCase{"Letters", "abc", 0, ""}),
+    testing::Values(
+        PortTextCase{"Decimal", 1024, 65535, [](std::uint16_t p) { return Printed("%ld", p); }, true},
+        PortTextCase{"Hexadecimal", 1024, 0xfff, [](std::uint16_t p) { return Printed("0x%lx", p); }, true},
+        PortTextCase{"Octal", 1024, 07777, [](std::uint16_t p) { return Printed("0%lo", p); }, true},
+        PortTextCase{"TrailingLetters", 1024, 9999, [](std::uint16_t p) { return Printed("%lda", p); }, true},
+        // The socket takes the low 16 bits; the label shows the number as typed.
+        PortTextCase{"Negative", 65536 - 9999, 65535, [](std::uint16_t p) { return Printed("%ld", p - 65536L); },
+                     false},
+        PortTextCase{"Above65535", 1024, 99999 - 65536, [](std::uint16_t p) { return Printed("%ld", p + 65536L); },
+                     false},
+        PortTextCase{"Empty", 0, 0, [](std::uint16_t) { return std::string(); }, false},
+        PortTextCase{"Letters", 0, 0, [](std::uint16_t) { return std::string("abc"); }, false}),
     [](const testing::TestParamInfo<PortTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientConnectionTest, PortTextWithoutNumberResolvesNothing) {

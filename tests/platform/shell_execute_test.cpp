@@ -1,5 +1,6 @@
-// ShellExecuteA: documents go to the xdg-open found on PATH, programs start
-// directly, both without a shell; failures give the platform's codes.
+// ShellExecuteA: documents go to the desktop's program for their type, or,
+// for a type without one, to the xdg-open found on PATH; programs start
+// directly; nothing through a shell; failures give the platform's codes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/window_system.h"
+#include "tests/support/RecordingDocumentOpener.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ protected:
         ASSERT_TRUE(work.isValid() && tools.isValid());
         ASSERT_TRUE(QDir::setCurrent(work.path()));
         WriteScript(tools.filePath("xdg-open"), recordingScript);
+        // A desktop that knows no program for any type: documents go to xdg-open.
+        WriteScript(tools.filePath("xdg-mime"), "#!/bin/sh\nexit 4\n");
         setenv("PATH", (tools.path().toStdString() + ":" + previousPath).c_str(), 1);
         setenv("RECORD_TO", opened.toUtf8().constData(), 1);
     }
@@ -206,5 +210,45 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"OtherVerb", "print", "present.txt", nullptr, true, SE_ERR_NOASSOC},
                     FailureCase{"NoOpenerOnPath", "open", "present.txt", nullptr, false, SE_ERR_NOASSOC}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+
+// A text document goes to the desktop's program for text files, found with
+// the real xdg-mime and started from its desktop entry by the real gio, even
+// when its content (a device's framing bytes) is no text; when that program
+// cannot be started, the result says so.
+class TextDocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+        QFile document(work.filePath("tempstream.txt"));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write("\x02" "0042;17.5\x03\x02" "0043;17.6\x03\r\n");
+        document.close();
+    }
+
+    QTemporaryDir work;
+};
+
+TEST_F(TextDocumentTest, GoesToTheDesktopsProgramForText) {
+    RecordingDocumentOpener desktop;
+
+    HINSTANCE result = ShellExecuteA(nullptr, "open", "tempstream.txt", nullptr, nullptr, SW_SHOWNORMAL);
+
+    EXPECT_GT(Code(result), 32u);
+    QElapsedTimer timer;
+    timer.start();
+    while (desktop.Record().empty() && timer.elapsed() < 10000) QThread::msleep(10);
+    EXPECT_EQ(desktop.Record(), work.path().toStdString() + "\n" + work.filePath("tempstream.txt").toStdString() + "\n");
+}
+
+TEST_F(TextDocumentTest, AProgramThatCannotStartIsReported) {
+    RecordingDocumentOpener desktop(RecordingDocumentOpener::Association::Broken);
+
+    HINSTANCE result = ShellExecuteA(nullptr, "open", "tempstream.txt", nullptr, nullptr, SW_SHOWNORMAL);
+
+    EXPECT_EQ(Code(result), static_cast<UINT_PTR>(SE_ERR_NOASSOC));
+    QThread::msleep(50);
+    EXPECT_EQ(desktop.Record(), "");
+}
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/posix/kernel_internal.h"
 #include "platform/qt/thread_handoff.h"
@@ -118,7 +116,7 @@ struct NestedCalls {
 
 DWORD WINAPI CallsDuringNestedLoop(LPVOID parameter) {
     auto* calls = static_cast<NestedCalls*>(parameter);
-    while (!calls->loopRunning) Sleep(1);
+    if (!WaitUntil([&] { return calls->loopRunning.load(); })) return 1;
     SetWindowTextA(calls->edit, "innen");
     calls->length = GetWindowTextLengthA(calls->edit);
     calls->done = true;
@@ -148,7 +146,6 @@ TEST_F(WindowThreadTest, CallsOnTheWindowThreadRunDirectly) {
 
 struct LateCalls {
     HWND edit;
-    std::atomic<bool> started{false};
     BOOL setText = TRUE;
     int length = -1;
     qint64 elapsedMs = -1;
@@ -156,7 +153,6 @@ struct LateCalls {
 
 DWORD WINAPI CallsAfterTheEnd(LPVOID parameter) {
     auto* calls = static_cast<LateCalls*>(parameter);
-    calls->started = true;
     QElapsedTimer timer;
     timer.start();
     // The first call waits in the queue until the window thread ends.
@@ -171,8 +167,7 @@ TEST_F(WindowThreadTest, CallsAfterTheWindowThreadEndedReturnAtOnce) {
     bool callbackRan = false;
     OnWindowThreadEnd([&] { callbackRan = true; });
     HANDLE thread = CreateThread(nullptr, 0, CallsAfterTheEnd, &calls, 0, nullptr);
-    while (!calls.started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker now waits for the window thread
+    EXPECT_TRUE(WaitUntil([] { return HandOffsWaiting() == 1; })) << "the worker's call never waited for the window thread";
     EndWindowThread();
     EXPECT_TRUE(callbackRan);
     EXPECT_TRUE(WindowThreadEnded());

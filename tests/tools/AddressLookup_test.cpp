@@ -11,6 +11,7 @@
 #include "tests/support/Desktop.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ProgramMainWindow.h"
+#include "tests/support/TempCurrentDir.h"
 #include "tests/support/TestWindowClass.h"
 #include "tests/support/WorkerCall.h"
 #include "tools/LookupEndpointForTesting.h"
@@ -70,6 +71,8 @@ protected:
         }
     }
 
+    // A connection's stream file goes here, never into the build tree.
+    TempCurrentDir directory;
     PeerListener service;
 };
 

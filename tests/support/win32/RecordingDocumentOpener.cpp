@@ -7,7 +7,9 @@
 //
 // The registration stays: tests running at once register the same command,
 // and a recorder started for a process without a record does nothing, so it
-// keeps every later test from starting an editor as well.
+// keeps every later test from starting an editor as well. A broken one (a
+// program that is gone) is only for the life of the object, which puts the
+// recorder back; a test that uses it runs alone.
 #include "tests/support/RecordingDocumentOpener.h"
 
 #include <windows.h>
@@ -36,6 +38,12 @@ std::string RecorderCommand() {
         throw std::runtime_error("the recording opener is missing: " + recorder);
     }
     return "\"" + recorder + "\" \"%1\"";
+}
+
+// The command of a program that has been removed.
+std::string RemovedProgramCommand() {
+    const std::string removed = (std::filesystem::temp_directory_path() / "kestrune-removed-opener.exe").string();
+    return "\"" + removed + "\" \"%1\"";
 }
 
 bool SetDefaultValue(HKEY root, const std::string& key, const std::string& value) {
@@ -76,15 +84,20 @@ std::string NewRecordDirectory() {
     throw std::runtime_error("no directory for the opener's record");
 }
 
-}  // namespace
-
-RecordingDocumentOpener::RecordingDocumentOpener() {
-    const std::string command = RecorderCommand();
+void RegisterEverywhere(const std::string& command) {
     Register(HKEY_CURRENT_USER, "Software\\Classes\\", command);
     if (ResolvedCommand() != command) Register(HKEY_CLASSES_ROOT, "", command);
     if (ResolvedCommand() != command) {
-        throw std::runtime_error("a .txt document would open in \"" + ResolvedCommand() + "\", not in the recorder");
+        throw std::runtime_error("a .txt document would open in \"" + ResolvedCommand() + "\", not in \"" + command +
+                                 "\"");
     }
+}
+
+}  // namespace
+
+RecordingDocumentOpener::RecordingDocumentOpener(Association association)
+    : broken(association == Association::Broken) {
+    RegisterEverywhere(broken ? RemovedProgramCommand() : RecorderCommand());
     directory = NewRecordDirectory();
     char previous[32768];
     const DWORD length = GetEnvironmentVariableA(kRecordVariable, previous, sizeof previous);
@@ -94,6 +107,13 @@ RecordingDocumentOpener::RecordingDocumentOpener() {
 }
 
 RecordingDocumentOpener::~RecordingDocumentOpener() {
+    // Should it fail, the next recorder registers itself again.
+    if (broken) {
+        try {
+            RegisterEverywhere(RecorderCommand());
+        } catch (const std::runtime_error&) {
+        }
+    }
     SetEnvironmentVariableA(kRecordVariable, hadSetting ? previousSetting.c_str() : nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
