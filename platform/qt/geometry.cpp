@@ -61,6 +61,19 @@ RECT OuterFromGeometry(const TopLevelWindow& top, const QRect& g) {
     return OuterFromClient(client, top.HasMenuBar());
 }
 
+// Whether a size the window system reports is its late answer to an earlier
+// size the program gave, not the window's size now: the answer to the last
+// one confirms it and the ones before, and a size the program never gave is
+// a change from outside.
+bool IsLateEcho(WindowObject& window, const QSize& reported) {
+    std::vector<QSize>& sizes = window.unconfirmedSizes;
+    if (sizes.empty()) return false;
+    const bool earlier = std::find(sizes.begin(), sizes.end() - 1, reported) != sizes.end() - 1;
+    if (earlier && reported != sizes.back()) return true;
+    sizes.clear();
+    return false;
+}
+
 void SetStaysOnTop(QWidget& widget, bool onTop) {
     if (widget.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
     const bool visible = widget.isVisible();
@@ -134,6 +147,10 @@ void ApplyOuterRect(WindowObject& window, const RECT& outer) {
     window.appliedGeometry = geometry;
     top->setGeometry(geometry);
     window.appliedGeometry = top->geometry();
+    // Kept short: a window system that answers nothing leaves no long list.
+    constexpr std::size_t kUnconfirmedKept = 8;
+    if (window.unconfirmedSizes.size() == kUnconfirmedKept) window.unconfirmedSizes.erase(window.unconfirmedSizes.begin());
+    window.unconfirmedSizes.push_back(window.appliedGeometry.size());
 }
 
 void TopLevelGeometryChanged(HWND handle, const QRect& geometry, bool fromWindowSystem) {
@@ -144,6 +161,12 @@ void TopLevelGeometryChanged(HWND handle, const QRect& geometry, bool fromWindow
     if (fromWindowSystem) {
         if (geometry == window->reportedGeometry) return;
         window->reportedGeometry = geometry;
+        if (IsLateEcho(*window, geometry.size())) {
+            // The window stays as the program put it: the window system has
+            // it at the old size for now, until the answer to the last size.
+            ApplyOuterRect(*window, window->outer);
+            return;
+        }
     }
     if (geometry == window->appliedGeometry) return;
     const RECT before = window->outer;
