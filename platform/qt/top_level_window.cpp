@@ -62,6 +62,11 @@ void TopLevelWindow::changeEvent(QEvent* event) {
     }
 }
 
+void TopLevelWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (IsWindowThread() && LayerAliveHere()) TopLevelShown(handle_);
+}
+
 void TopLevelWindow::closeEvent(QCloseEvent* event) {
     // The close box asks the window's procedure, which decides.
     event->ignore();
