@@ -1,6 +1,7 @@
 // The window manager's requests on the Qt layer: sent on an X connection of
-// the test's own to the program's X window (Xvfb, no window manager
-// running), so that they come through the real X11 platform.
+// the test's own to the program's X window, so that they come through the
+// real X11 platform; where a window manager runs (openbox), the close is
+// asked of it, as the close box in its frame does.
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -47,6 +48,17 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// Whether a window manager holds the screen.
+bool WindowManagerRuns(xcb_connection_t* connection) {
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, Atom(connection, "WM_S0")),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+
 // Waits until the server has handled everything sent so far.
 void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
@@ -72,10 +84,20 @@ bool RequestClose(HWND window, std::string* error) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = id;
-    event.type = Atom(connection.get(), "WM_PROTOCOLS");
-    event.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection.get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    if (WindowManagerRuns(connection.get())) {
+        // The manager sends the window its WM_DELETE_WINDOW; 2: from the user.
+        event.type = Atom(connection.get(), "_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;
+        xcb_send_event(connection.get(), 0, RootOf(connection.get()),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        event.type = Atom(connection.get(), "WM_PROTOCOLS");
+        event.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection.get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
     Sync(connection.get());
     return true;
 }
