@@ -1,5 +1,6 @@
 #include "platform/qt/top_level_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QWindow>
@@ -28,6 +29,16 @@ void TopLevelWindow::SetMenuBar(QMenuBar* menuBar) {
 }
 
 int TopLevelWindow::MenuBarHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
+
+void TopLevelWindow::OpenMenuBar() {
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menuBar_->setActiveAction(action);
+            return;
+        }
+    }
+}
 
 void TopLevelWindow::LayOut() {
     const int menuHeight = MenuBarHeight();

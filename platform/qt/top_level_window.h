@@ -18,6 +18,8 @@ public:
     bool HasMenuBar() const { return menuBar_ != nullptr; }
     // The height the menu bar takes above the client area (0 without one).
     int MenuBarHeight() const;
+    // Opens the menu bar's first menu, as for the keyboard; nothing without one.
+    void OpenMenuBar();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/AppContext.h"
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/ProgramMainWindow.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {
@@ -88,5 +92,37 @@ TEST(MenuBarTest, UnknownMenusGiveNoBar) {
     EXPECT_EQ(LoadMenuBar(window.handle(), nullptr, MAKEINTRESOURCEA(102)), nullptr);
     EXPECT_EQ(LoadMenuBar(window.handle(), ModuleInstance(), "MAINMENU"), nullptr);
 }
+
+// F10 in any of the main window's fields opens its menu bar's first menu, as
+// the platform's default window procedure does; Escape closes it again.
+struct F10Case {
+    const char* name;
+    HWND AppContext::*field;
+};
+
+const F10Case f10Cases[] = {
+    {"hostEdit", &AppContext::hostEdit},
+    {"portEdit", &AppContext::portEdit},
+    {"logView", &AppContext::logView},
+};
+
+class MenuBarByF10 : public testing::TestWithParam<F10Case> {};
+
+TEST_P(MenuBarByF10, OpensTheFirstMenu) {
+    OpenProgramMainWindow();
+    const HWND field = app.*GetParam().field;
+    SetFocus(field);
+    PressKey(field, VK_F10);
+    ASSERT_TRUE(PumpUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        << "no menu opened";
+    const auto* bar = WidgetOf(app.mainWindow)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().front()->menu());
+    QApplication::activePopupWidget()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, MenuBarByF10, testing::ValuesIn(f10Cases),
+                         [](const testing::TestParamInfo<F10Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
