@@ -94,23 +94,18 @@ TEST(MenuBarTest, UnknownMenusGiveNoBar) {
 }
 
 // F10 in any of the main window's fields opens its menu bar's first menu, as
-// the platform's default window procedure does; Escape closes it again.
-struct F10Case {
-    const char* name;
-    HWND AppContext::*field;
-};
-
-const F10Case f10Cases[] = {
+// the platform's default window procedure does.
+const ProgramControl f10Cases[] = {
     {"hostEdit", &AppContext::hostEdit},
     {"portEdit", &AppContext::portEdit},
     {"logView", &AppContext::logView},
 };
 
-class MenuBarByF10 : public testing::TestWithParam<F10Case> {};
+class MenuBarByF10 : public testing::TestWithParam<ProgramControl> {};
 
 TEST_P(MenuBarByF10, OpensTheFirstMenu) {
     OpenProgramMainWindow();
-    const HWND field = app.*GetParam().field;
+    const HWND field = app.*GetParam().control;
     SetFocus(field);
     PressKey(field, VK_F10);
     ASSERT_TRUE(PumpUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
@@ -122,7 +117,6 @@ TEST_P(MenuBarByF10, OpensTheFirstMenu) {
     QApplication::activePopupWidget()->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, MenuBarByF10, testing::ValuesIn(f10Cases),
-                         [](const testing::TestParamInfo<F10Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, MenuBarByF10, testing::ValuesIn(f10Cases), ProgramControlName);
 
 }  // namespace

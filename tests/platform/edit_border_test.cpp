@@ -19,12 +19,7 @@
 
 namespace {
 
-struct Field {
-    const char* name;
-    HWND AppContext::*edit;
-};
-
-const Field fields[] = {
+const ProgramControl fields[] = {
     {"hostEdit", &AppContext::hostEdit},
     {"portEdit", &AppContext::portEdit},
     {"inputEdit", &AppContext::inputEdit},
@@ -50,8 +45,8 @@ bool BorderBetween(const QImage& image, int x, int from, int to) {
     const QImage image = window->grab().toImage();
     const qreal scale = image.devicePixelRatio();
     std::string missing;
-    for (const Field& field : fields) {
-        QWidget* edit = WidgetOf(app.*field.edit);
+    for (const ProgramControl& field : fields) {
+        QWidget* edit = WidgetOf(app.*field.control);
         const QRect area(edit->mapTo(window, QPoint(0, 0)), edit->size());
         const int x = static_cast<int>((area.left() + area.width() / 2) * scale);
         // Just outside the field (the next field can be two pixels away) and

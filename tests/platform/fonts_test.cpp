@@ -54,18 +54,13 @@ constexpr char kWithoutArialFaces[] = R"(<?xml version="1.0"?>
     std::_Exit(0);
 }
 
-struct ControlCase {
-    const char* name;
-    HWND AppContext::*control;
-};
-
-const ControlCase controlCases[] = {
+const ProgramControl controlCases[] = {
     {"connectButton", &AppContext::connectButton},
     {"hostCaption", &AppContext::hostCaption},
     {"hostEdit", &AppContext::hostEdit},
 };
 
-class FontWithoutArialFaces : public testing::TestWithParam<ControlCase> {};
+class FontWithoutArialFaces : public testing::TestWithParam<ProgramControl> {};
 
 TEST_P(FontWithoutArialFaces, FallsBackToTheSansSerifFace) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -77,7 +72,6 @@ TEST_P(FontWithoutArialFaces, FallsBackToTheSansSerifFace) {
     unsetenv("FONTCONFIG_FILE");
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FontWithoutArialFaces, testing::ValuesIn(controlCases),
-                         [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, FontWithoutArialFaces, testing::ValuesIn(controlCases), ProgramControlName);
 
 }  // namespace

@@ -44,27 +44,21 @@ std::vector<std::string> ContextMenuTexts(HWND edit) {
     return texts;
 }
 
-struct FieldCase {
-    const char* name;
-    HWND AppContext::*field;
-};
-
-const FieldCase fieldCases[] = {
+const ProgramControl fieldCases[] = {
     {"hostEdit", &AppContext::hostEdit},
     {"portEdit", &AppContext::portEdit},
 };
 
-class QtTextsAtStart : public testing::TestWithParam<FieldCase> {};
+class QtTextsAtStart : public testing::TestWithParam<ProgramControl> {};
 
 TEST_P(QtTextsAtStart, TheEditFieldsContextMenuIsGerman) {
     OpenProgramMainWindow();
-    const std::vector<std::string> texts = ContextMenuTexts(app.*GetParam().field);
+    const std::vector<std::string> texts = ContextMenuTexts(app.*GetParam().control);
     const std::vector<std::string> expected = {"Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren",
                                                "Einfügen",   "Löschen",          "Alles auswählen"};
     EXPECT_EQ(texts, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, QtTextsAtStart, testing::ValuesIn(fieldCases),
-                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, QtTextsAtStart, testing::ValuesIn(fieldCases), ProgramControlName);
 
 }  // namespace
