@@ -66,7 +66,8 @@ RECT OuterFromGeometry(const TopLevelWindow& top, const QRect& g) {
 QRect GeometryFromOuter(const TopLevelWindow& top, const RECT& outer) {
     const RECT client = ClientFromOuter(outer, top.HasMenuBar());
     const int menuHeight = top.MenuBarHeight();
-    return QRect(client.left, client.top - menuHeight, std::max(0, Width(client)), std::max(0, Height(client)) + menuHeight);
+    return QRect(client.left, client.top - menuHeight, std::max(0, Width(client)),
+                 std::max(0, Height(client)) + menuHeight);
 }
 
 // Tells the window manager the smallest size a frame drag may make
@@ -165,8 +166,9 @@ void ApplyOuterRect(WindowObject& window, const RECT& outer) {
     window.appliedGeometry = top->geometry();
     // Kept short: a window system that answers nothing leaves no long list.
     constexpr std::size_t kUnconfirmedKept = 8;
-    if (window.unconfirmedSizes.size() == kUnconfirmedKept) window.unconfirmedSizes.erase(window.unconfirmedSizes.begin());
-    window.unconfirmedSizes.push_back(window.appliedGeometry.size());
+    std::vector<QSize>& sizes = window.unconfirmedSizes;
+    if (sizes.size() == kUnconfirmedKept) sizes.erase(sizes.begin());
+    sizes.push_back(window.appliedGeometry.size());
     TellMinimumSize(window, *top);
 }
 

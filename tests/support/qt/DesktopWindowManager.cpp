@@ -59,7 +59,9 @@ bool WindowManagerRuns(xcb_connection_t* connection) {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection) { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
 
 // Waits until the server has handled everything sent so far.
 void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
