@@ -43,6 +43,7 @@ set(KESTRUNE_WINDOW_SYSTEM_QT_SOURCES
     platform/qt/scroll_info.cpp
     platform/qt/shell_execute.cpp
     platform/qt/static_control.cpp
+    platform/qt/system_colors.cpp
     platform/qt/text.cpp
     platform/qt/thread_handoff.cpp
     platform/qt/top_level_window.cpp

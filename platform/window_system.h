@@ -366,6 +366,7 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 // Dialog and message box results and flags.
 #define IDOK 1

@@ -22,7 +22,15 @@ FontTable& Fonts() {
     return *table;
 }
 
-QFont::StyleHint HintOf(DWORD pitchAndFamily) {
+constexpr DWORD kFixedPitch = 1;  // FIXED_PITCH
+
+// The kind of face to fall back on when the named one is not installed. A
+// named face has a kind of its own, which the system's font configuration
+// knows (Arial: sans-serif); the family bits speak only for a font without
+// a name, and a fixed pitch only when it is asked for.
+QFont::StyleHint HintOf(DWORD pitchAndFamily, bool named) {
+    if ((pitchAndFamily & 0x0F) == kFixedPitch) return QFont::Monospace;
+    if (named) return QFont::AnyStyle;
     switch (pitchAndFamily & 0xF0) {
         case FF_ROMAN: return QFont::Serif;
         case FF_SWISS: return QFont::SansSerif;
@@ -53,8 +61,9 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD und
                   DWORD, DWORD, DWORD, DWORD pitchAndFamily, LPCSTR faceName) {
     return OnWindowThread<HFONT>(nullptr, [=] {
         QFont font;
-        if (faceName && *faceName) font.setFamily(QString::fromUtf8(faceName));
-        font.setStyleHint(HintOf(pitchAndFamily));
+        const bool named = faceName && *faceName;
+        if (named) font.setFamily(QString::fromUtf8(faceName));
+        font.setStyleHint(HintOf(pitchAndFamily, named));
         font.setWeight(weight > 0 ? static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)) : QFont::Normal);
         font.setItalic(italic != 0);
         font.setUnderline(underline != 0);

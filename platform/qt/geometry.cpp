@@ -4,6 +4,7 @@
 // user resizes a window by its frame. Pixels are Qt's logical pixels.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/geometry.h"
@@ -59,6 +60,38 @@ void SendSize(HWND handle, WPARAM type) {
 RECT OuterFromGeometry(const TopLevelWindow& top, const QRect& g) {
     const RECT client{g.x(), g.y() + top.MenuBarHeight(), g.x() + g.width(), g.y() + g.height()};
     return OuterFromClient(client, top.HasMenuBar());
+}
+
+// The Qt geometry of a top-level window for its outer rectangle.
+QRect GeometryFromOuter(const TopLevelWindow& top, const RECT& outer) {
+    const RECT client = ClientFromOuter(outer, top.HasMenuBar());
+    const int menuHeight = top.MenuBarHeight();
+    return QRect(client.left, client.top - menuHeight, std::max(0, Width(client)),
+                 std::max(0, Height(client)) + menuHeight);
+}
+
+// Tells the window manager the smallest size a frame drag may make
+// (WM_NORMAL_HINTS on X11), so that its drag stops where the window
+// procedure stops it; never more than the window's size now, which the
+// program may have set below it.
+void TellMinimumSize(WindowObject& window, TopLevelWindow& top) {
+    if (!window.frameMinimum.isValid() || top.windowHandle() == nullptr) return;
+    const QRect smallest =
+        GeometryFromOuter(top, RECT{0, 0, window.frameMinimum.width(), window.frameMinimum.height()});
+    top.windowHandle()->setMinimumSize(smallest.size().boundedTo(top.geometry().size()));
+}
+
+// Whether a size the window system reports is its late answer to an earlier
+// size the program gave, not the window's size now: the answer to the last
+// one confirms it and the ones before, and a size the program never gave is
+// a change from outside.
+bool IsLateEcho(WindowObject& window, const QSize& reported) {
+    std::vector<QSize>& sizes = window.unconfirmedSizes;
+    if (sizes.empty()) return false;
+    const bool earlier = std::find(sizes.begin(), sizes.end() - 1, reported) != sizes.end() - 1;
+    if (earlier && reported != sizes.back()) return true;
+    sizes.clear();
+    return false;
 }
 
 void SetStaysOnTop(QWidget& widget, bool onTop) {
@@ -125,15 +158,34 @@ void ApplyOuterRect(WindowObject& window, const RECT& outer) {
     TopLevelWindow* top = TopLevelOf(window);
     if (!top) return;
     window.outer = outer;
-    const RECT client = ClientFromOuter(outer, top->HasMenuBar());
-    const int menuHeight = top->MenuBarHeight();
-    const QRect geometry(client.left, client.top - menuHeight, std::max(0, Width(client)),
-                         std::max(0, Height(client)) + menuHeight);
+    const QRect geometry = GeometryFromOuter(*top, outer);
     if (!(window.style & WS_THICKFRAME)) top->setFixedSize(geometry.size());
     // Set first: the events of this change must not look like the user's.
     window.appliedGeometry = geometry;
     top->setGeometry(geometry);
     window.appliedGeometry = top->geometry();
+    // Kept short: a window system that answers nothing leaves no long list.
+    constexpr std::size_t kUnconfirmedKept = 8;
+    std::vector<QSize>& sizes = window.unconfirmedSizes;
+    if (sizes.size() == kUnconfirmedKept) sizes.erase(sizes.begin());
+    sizes.push_back(window.appliedGeometry.size());
+    TellMinimumSize(window, *top);
+}
+
+void TopLevelShown(HWND handle) {
+    const std::shared_ptr<WindowObject> window = FindWindowObject(handle);
+    if (!window || window->destroying || !(window->style & WS_THICKFRAME)) return;
+    TopLevelWindow* top = TopLevelOf(*window);
+    if (!top) return;
+    if (!window->frameMinimum.isValid()) {
+        // The procedure's answer to a drag of the bottom-right corner down
+        // to nothing is the smallest it allows.
+        RECT smallest{0, 0, 0, 0};
+        SendMessageHere(handle, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&smallest));
+        if (!IsWindow(handle)) return;
+        window->frameMinimum = QSize(std::max(0, Width(smallest)), std::max(0, Height(smallest)));
+    }
+    TellMinimumSize(*window, *top);
 }
 
 void TopLevelGeometryChanged(HWND handle, const QRect& geometry, bool fromWindowSystem) {
@@ -144,6 +196,12 @@ void TopLevelGeometryChanged(HWND handle, const QRect& geometry, bool fromWindow
     if (fromWindowSystem) {
         if (geometry == window->reportedGeometry) return;
         window->reportedGeometry = geometry;
+        if (IsLateEcho(*window, geometry.size())) {
+            // The window stays as the program put it: the window system has
+            // it at the old size for now, until the answer to the last size.
+            ApplyOuterRect(*window, window->outer);
+            return;
+        }
     }
     if (geometry == window->appliedGeometry) return;
     const RECT before = window->outer;

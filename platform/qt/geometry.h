@@ -12,3 +12,6 @@ void ApplyOuterRect(WindowObject& window, const RECT& outer);
 // for the window system's own reports (a user's move or resize).
 void TopLevelGeometryChanged(HWND window, const QRect& geometry, bool fromWindowSystem);
 void TopLevelStateChanged(HWND window, Qt::WindowStates oldState);
+// Before the window goes on the screen: the window manager learns its
+// minimum size.
+void TopLevelShown(HWND window);

@@ -83,7 +83,9 @@ private:
         if (virtualKey == 0) return true;  // no key of the platform's: it does nothing
         if (state.hook && state.hook(window, virtualKey, down)) return true;
 
-        const bool system = (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
+        // F10 is a system key of its own, as with Alt: it leads to the menu bar.
+        const bool system = ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)) ||
+                            static_cast<WPARAM>(virtualKey) == kMenuBarKey;
         LPARAM lParam = 1 | (static_cast<LPARAM>(key->nativeScanCode() & 0xFF) << 16);
         if (IsExtendedKey(key->key(), key->modifiers())) lParam |= kExtendedBit;
         if (system) lParam |= kContextBit;

@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// F10 (VK_F10): like Alt, a system key, whose release leads to the menu bar.
+constexpr WPARAM kMenuBarKey = VK_F10;
+
 // Takes the key events of a window's widget.
 void CaptureKeysOf(QWidget* widget);
 

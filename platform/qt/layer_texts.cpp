@@ -38,3 +38,7 @@ void UseQtTextsInTheUsersLanguage() {
         delete translator;
     }
 }
+
+// From the application object's start, before the first window: the edit
+// fields' context menus are Qt's too.
+Q_COREAPP_STARTUP_FUNCTION(UseQtTextsInTheUsersLanguage)

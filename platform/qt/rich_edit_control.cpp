@@ -82,7 +82,14 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
     state->readOnly = style & ES_READONLY;
     state->baseFont = edit->font();
 
-    if (!(style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
+    if (style & WS_BORDER) {
+        // The platform's border: one plain line, whole device pixels at any
+        // scale (the style's panel lines fall between them at 1.5).
+        edit->setFrameStyle(QFrame::Box | QFrame::Plain);
+        edit->setLineWidth(1);
+    } else {
+        edit->setFrameShape(QFrame::NoFrame);
+    }
     if (multiLine && (style & ES_AUTOHSCROLL)) {
         // An editor that does not wrap (the log) lays out only what it shows.
         auto* text = new QTextDocument(edit);

@@ -4,6 +4,7 @@
 #include "platform/qt/top_level_window.h"
 #include "platform/qt/window_procedures.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QWindow>
@@ -29,6 +30,16 @@ void TopLevelWindow::SetMenuBar(QMenuBar* menuBar) {
 }
 
 int TopLevelWindow::MenuBarHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
+
+void TopLevelWindow::OpenMenuBar() {
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menuBar_->setActiveAction(action);
+            return;
+        }
+    }
+}
 
 void TopLevelWindow::LayOut() {
     const int menuHeight = MenuBarHeight();
@@ -61,6 +72,11 @@ void TopLevelWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && IsWindowThread() && LayerAliveHere()) {
         TopLevelStateChanged(handle_, static_cast<QWindowStateChangeEvent*>(event)->oldState());
     }
+}
+
+void TopLevelWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (IsWindowThread() && LayerAliveHere()) TopLevelShown(handle_);
 }
 
 void TopLevelWindow::closeEvent(QCloseEvent* event) {

@@ -21,11 +21,14 @@ public:
     bool HasMenuBar() const { return menuBar_ != nullptr; }
     // The height the menu bar takes above the client area (0 without one).
     int MenuBarHeight() const;
+    // Opens the menu bar's first menu, as for the keyboard; nothing without one.
+    void OpenMenuBar();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/qt/key_input.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/modal_loop.h"
+#include "platform/qt/system_colors.h"
 #include "platform/qt/thread_handoff.h"
 #include "platform/qt/top_level_window.h"
 #include "platform/qt/window_classes.h"
@@ -187,6 +188,7 @@ HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     return OnWindowThread<HWND>(nullptr, [&] {
+        UseSystemColors();
         return CreateHere(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
     });
 }

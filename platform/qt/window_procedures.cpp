@@ -4,13 +4,24 @@
 #include <cstring>
 
 #include "platform/qt/controls_common.h"
+#include "platform/qt/key_input.h"
+#include "platform/qt/modal_loop.h"
 #include "platform/qt/thread_handoff.h"
+#include "platform/qt/top_level_window.h"
 #include "platform/qt/window_procedures.h"
 #include "platform/qt/window_table.h"
 
 namespace {
 
-constexpr WPARAM kCloseCommand = 0xF060;  // SC_CLOSE
+constexpr WPARAM kCloseCommand = 0xF060;    // SC_CLOSE
+constexpr WPARAM kKeyMenuCommand = 0xF100;  // SC_KEYMENU
+
+// The menu mode of a top-level window: its menu bar's first menu opens for
+// the keyboard.
+void EnterMenuMode(const WindowObject& window) {
+    if (window.IsChild()) return;
+    if (auto* top = dynamic_cast<TopLevelWindow*>(window.widget.data())) top->OpenMenuBar();
+}
 
 bool ExtraSlot(WindowObject& window, int index, LONG_PTR** slot) {
     if (index < 0 || static_cast<std::size_t>(index) + sizeof(LONG_PTR) > window.extraBytes.size()) return false;
@@ -113,8 +124,13 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
             case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
             case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
+            case WM_SYSKEYUP:
+                // F10 released on any window: its top-level window's menu.
+                if (wParam == kMenuBarKey) SendMessageHere(TopLevelOwner(handle), WM_SYSCOMMAND, kKeyMenuCommand, 0);
+                return 0;
             case WM_SYSCOMMAND:
                 if ((wParam & 0xFFF0) == kCloseCommand) SendMessageHere(handle, WM_CLOSE, 0, 0);
+                if ((wParam & 0xFFF0) == kKeyMenuCommand) EnterMenuMode(*window);
                 return 0;
             default: return 0;
         }

@@ -47,6 +47,13 @@ struct WindowObject {
     // The last geometry the window system reported, handled once although
     // it arrives as two events.
     QRect reportedGeometry;
+    // The sizes the program gave the window that the window system has not
+    // reported back yet, oldest first: a window manager answers them late,
+    // and its answer to one of the earlier ones is no change of the user's.
+    std::vector<QSize> unconfirmedSizes;
+    // Sizing frames: the smallest outer size the window procedure lets a
+    // frame drag make, once asked (invalid before).
+    QSize frameMinimum;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "platform/posix/kernel_internal.h"
@@ -120,6 +121,8 @@ TEST_F(GeometryTest, SizeMessagesFollowEveryChangeOfSize) {
     EXPECT_EQ(sizes.back().width, 72);
     EXPECT_EQ(sizes.back().height, 33);
     sizes.clear();
+    // (The minimum size's question at the first show aside.)
+    sizings.clear();
     EXPECT_TRUE(MoveWindow(window, 10, 20, 600, 400, TRUE));
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].type, static_cast<WPARAM>(SIZE_RESTORED));
@@ -186,6 +189,23 @@ TEST_F(GeometryTest, SizingByTheFrameAsksTheProcedureAndItsCorrectionHolds) {
         ASSERT_FALSE(sizes.empty());
         EXPECT_EQ(sizes.back().width, c.expected.right - c.expected.left - 8);
     }
+}
+
+// The window manager learns the smallest size the procedure lets a frame drag
+// make (the Qt window's minimum, WM_NORMAL_HINTS on X11), so that its drag
+// stops there; never more than a size the program has set below it.
+TEST_F(GeometryTest, TheWindowManagerLearnsTheMinimumSizeOfAFrameDrag) {
+    HWND window = Create(false, 100, 100, 600, 400);
+    ASSERT_NE(window, nullptr);
+    PumpFor(10);
+    const QWindow* native = WidgetOf(window)->windowHandle();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->minimumSize(), QSize(550 - 8, 330 - 4 - 23));
+    ASSERT_TRUE(MoveWindow(window, 100, 100, 300, 400, TRUE));
+    EXPECT_EQ(native->minimumSize(), QSize(300 - 8, 330 - 4 - 23));
+    ASSERT_TRUE(MoveWindow(window, 100, 100, 700, 500, TRUE));
+    EXPECT_EQ(native->minimumSize(), QSize(550 - 8, 330 - 4 - 23));
+    DestroyWindow(window);
 }
 
 TEST(GeometryMetrics, EdgesOfAChangeOfSize) {

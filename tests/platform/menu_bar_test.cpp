@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/AppContext.h"
 #include "platform/posix/kernel_internal.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/resource_templates.h"
+#include "platform/qt/window_table.h"
 #include "res/resource.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/linux/RecordingWindow.h"
+#include "tests/support/ProgramMainWindow.h"
 
 namespace {
 
@@ -89,5 +94,31 @@ TEST(MenuBarTest, UnknownMenusGiveNoBar) {
     EXPECT_EQ(LoadMenuBar(window.handle(), nullptr, MAKEINTRESOURCEA(102)), nullptr);
     EXPECT_EQ(LoadMenuBar(window.handle(), ModuleInstance(), "MAINMENU"), nullptr);
 }
+
+// F10 in any of the main window's fields opens its menu bar's first menu, as
+// the platform's default window procedure does.
+const ProgramControl f10Cases[] = {
+    {"hostEdit", &AppContext::hostEdit},
+    {"portEdit", &AppContext::portEdit},
+    {"logView", &AppContext::logView},
+};
+
+class MenuBarByF10 : public testing::TestWithParam<ProgramControl> {};
+
+TEST_P(MenuBarByF10, OpensTheFirstMenu) {
+    OpenProgramMainWindow();
+    const HWND field = app.*GetParam().control;
+    SetFocus(field);
+    PressKey(field, VK_F10);
+    ASSERT_TRUE(PumpUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        << "no menu opened";
+    const auto* bar = WidgetOf(app.mainWindow)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().front()->menu());
+    QApplication::activePopupWidget()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, MenuBarByF10, testing::ValuesIn(f10Cases), ProgramControlName);
 
 }  // namespace

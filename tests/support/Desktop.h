@@ -142,7 +142,9 @@ bool FileDialogFrame(RECT* frame);
 // the close event that the request brings.
 bool RequestClose(HWND window, std::string* error);
 // One move-and-resize of a top-level window to the outer rectangle `frame`,
-// as the window manager does it for a drag of an edge.
+// as the window manager does it for a drag of an edge; where a real window
+// manager runs (openbox on X11), the user's drag of its frame by the mouse,
+// which the manager may stop short.
 bool RequestMoveResize(HWND window, const RECT& frame, std::string* error);
 // The close that reaches a window also while a modal box or dialog of its own
 // disables it: on X11 the window manager's close request, as RequestClose,

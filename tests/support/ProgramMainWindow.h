@@ -12,6 +12,8 @@
 #include "platform/window_system.h"
 #include "tests/support/Desktop.h"
 
+class AppContext;
+
 // Opens the main window as WinMain does, then stops the worker it started.
 void OpenProgramMainWindow();
 // One Tick, run as the worker runs it; false when it did not end in time.
@@ -24,3 +26,11 @@ testing::AssertionResult ConnectThroughButton(std::uint16_t port);
 std::string LogText();
 std::vector<LogSpan> LogSpans();
 // The text of a window.
+
+// One of the main window's controls, by the name a table of cases gives it.
+struct ProgramControl {
+    const char* name;
+    HWND AppContext::*control;
+};
+// That name, for the cases of a parameterized test.
+inline std::string ProgramControlName(const testing::TestParamInfo<ProgramControl>& info) { return info.param.name; }

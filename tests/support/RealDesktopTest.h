@@ -4,6 +4,9 @@
 // X11 platform on an Xvfb of the fixture's own (the test's child process,
 // EXPECT_EXIT, opens that display and runs the fixture too, finding the
 // display already there); on Windows it is the system's own desktop.
+// WindowManagerDesktopTest adds the desktop's window manager: on Linux a real
+// one from the distribution (openbox), which frames, places and sizes the
+// windows as on a user's desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,11 +24,18 @@ public:
     ~RealDesktopTest() override;
 
 protected:
+    explicit RealDesktopTest(bool withWindowManager);
     void SetUp() override;
     void TearDown() override;
 
 private:
+    bool withWindowManager_ = false;
     std::unique_ptr<XvfbServer> server_;
+};
+
+class WindowManagerDesktopTest : public RealDesktopTest {
+public:
+    WindowManagerDesktopTest() : RealDesktopTest(true) {}
 };
 
 // Whether the top-level window is on the screen, where outside requests

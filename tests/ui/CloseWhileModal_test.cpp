@@ -68,6 +68,19 @@ std::vector<Stage> StreamFileErrorBox() {
             MessageBoxShowing("Beim Öffnen der temporären Streamdatei")};
 }
 
+// The same, with the box on the screen for a while, as the user reads it (a
+// window manager activates and focuses it meanwhile).
+std::vector<Stage> StreamFileErrorBoxRead() {
+    std::vector<Stage> stages = StreamFileErrorBox();
+    auto since = std::make_shared<std::chrono::steady_clock::time_point>();
+    stages.push_back({"box read", [since] {
+                          const auto now = std::chrono::steady_clock::now();
+                          if (*since == std::chrono::steady_clock::time_point{}) *since = now;
+                          return now - *since >= std::chrono::milliseconds(700);
+                      }});
+    return stages;
+}
+
 std::vector<Stage> OpenFileDialog() {
     auto browse = std::make_shared<HWND>(nullptr);
     return {ChooseMenu("\"Datei senden\" chosen from the menu", IDM_SEND_FILE),
@@ -168,5 +181,20 @@ TEST_P(CloseWhileModal, EndsWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(Modals, CloseWhileModal, testing::ValuesIn(modalCases),
                          [](const testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
+
+// Under a window manager, which activates the box and its owner as they come
+// and go, the close request ends the program every time.
+using CloseWhileBoxUnderWindowManager = WindowManagerDesktopTest;
+
+TEST_F(CloseWhileBoxUnderWindowManager, EndsWithExitCodeOneEveryTime) {
+    constexpr int kRuns = 8;
+    for (int run = 1; run <= kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempCurrentDir directory;
+        TempDirectoryForStarted childrenDirectory(directory.path());
+        EXPECT_EXIT(RunProgramClosingWhile(StreamFileErrorBoxRead()), testing::ExitedWithCode(1),
+                    testing::MakeMatcher(new NoSanitizerReport));
+    }
+}
 
 }  // namespace

@@ -3,7 +3,9 @@
 // X window) or the system (on Windows, its sizing of the frame) makes it: the
 // right and bottom edges stay where they are, and the size stops at
 // 550 x 330. Each case runs the program's main window on the real desktop
-// (an Xvfb on Linux) in a child process.
+// (an Xvfb on Linux) in a child process; and again with the desktop's window
+// manager (openbox on Linux), whose frame the mouse drags, and which stops
+// the drag at the minimum the window tells it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +91,15 @@ TEST_P(EdgeDrag, KeepsTheFarEdgesAndStopsAtTheMinimumSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, EdgeDrag, testing::ValuesIn(drags),
+                         [](const testing::TestParamInfo<Drag>& info) { return std::string(info.param.name); });
+
+class EdgeDragUnderWindowManager : public WindowManagerDesktopTest, public testing::WithParamInterface<Drag> {};
+
+TEST_P(EdgeDragUnderWindowManager, KeepsTheFarEdgesAndStopsAtTheMinimumSize) {
+    EXPECT_EXIT(DragAndCheck(GetParam()), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, EdgeDragUnderWindowManager, testing::ValuesIn(drags),
                          [](const testing::TestParamInfo<Drag>& info) { return std::string(info.param.name); });
 
 }  // namespace

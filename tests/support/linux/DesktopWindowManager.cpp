@@ -1,7 +1,9 @@
 // The window manager's requests on the Qt layer: sent on an X connection of
-// the test's own to the program's X window (Xvfb, no window manager
-// running), so that they come through the real X11 platform.
+// the test's own to the program's X window, so that they come through the
+// real X11 platform; where a window manager runs (openbox), the close is
+// asked of it, as the close box in its frame does.
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <memory>
 
 #include "platform/qt/window_table.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/linux/WindowManagerRequests.h"
 
 namespace {
@@ -47,8 +50,71 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// Whether a window manager holds the screen.
+bool WindowManagerRuns(xcb_connection_t* connection) {
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, Atom(connection, "WM_S0")),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
 // Waits until the server has handled everything sent so far.
 void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+// The window manager's frame around the X window: its ancestor just below
+// the root, in root coordinates.
+bool FrameOf(xcb_connection_t* connection, xcb_window_t id, QRect* frame) {
+    const xcb_window_t root = RootOf(connection);
+    xcb_window_t frameId = id;
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, frameId), nullptr), &std::free);
+        if (!tree) return false;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+        frameId = tree->parent;
+    }
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frameId), nullptr), &std::free);
+    if (!size) return false;
+    *frame = QRect(size->x, size->y, size->width, size->height);
+    return true;
+}
+
+void FakeInput(xcb_connection_t* connection, std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0) {
+    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? RootOf(connection) : 0,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+    Sync(connection);
+    // The program answers the manager's steps meanwhile (its size requests).
+    PumpFor(100);
+}
+
+// The user's drag with the mouse (XTest) of the window manager's frame: the
+// left or right edge, the top or bottom edge, or the corner between them,
+// by dx and dy.
+bool DragFrame(xcb_connection_t* connection, xcb_window_t id, int horizontal, int vertical, int dx, int dy,
+               std::string* error) {
+    QRect frame;
+    if (!FrameOf(connection, id, &frame)) {
+        *error = "the X window has no frame";
+        return false;
+    }
+    const int x = horizontal < 0 ? frame.left() : horizontal > 0 ? frame.right() : frame.center().x();
+    const int y = vertical < 0 ? frame.top() : vertical > 0 ? frame.bottom() : frame.center().y();
+    // First a few pixels, past the manager's threshold for a drag.
+    const int sx = dx > 0 ? 10 : dx < 0 ? -10 : 0;
+    const int sy = dy > 0 ? 10 : dy < 0 ? -10 : 0;
+    FakeInput(connection, XCB_MOTION_NOTIFY, 0, x, y);
+    FakeInput(connection, XCB_BUTTON_PRESS, 1);
+    FakeInput(connection, XCB_MOTION_NOTIFY, 0, x + sx, y + sy);
+    FakeInput(connection, XCB_MOTION_NOTIFY, 0, x + dx, y + dy);
+    FakeInput(connection, XCB_BUTTON_RELEASE, 1);
+    return true;
+}
 
 }  // namespace
 
@@ -72,10 +138,20 @@ bool RequestClose(HWND window, std::string* error) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = id;
-    event.type = Atom(connection.get(), "WM_PROTOCOLS");
-    event.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection.get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    if (WindowManagerRuns(connection.get())) {
+        // The manager sends the window its WM_DELETE_WINDOW; 2: from the user.
+        event.type = Atom(connection.get(), "_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;
+        xcb_send_event(connection.get(), 0, RootOf(connection.get()),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        event.type = Atom(connection.get(), "WM_PROTOCOLS");
+        event.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection.get(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
     Sync(connection.get());
     return true;
 }
@@ -129,6 +205,21 @@ bool RequestMoveResize(HWND window, const RECT& frame, std::string* error) {
     // The X window is the outer rectangle less the frame the layer counts
     // around it.
     const QRect inner = widget->window()->geometry();
+    {
+        Connection connection = Open(error);
+        if (!connection) return false;
+        if (WindowManagerRuns(connection.get())) {
+            // With a window manager the user drags its frame, which moves
+            // the edges that differ.
+            const int horizontal = frame.left != outer.left ? -1 : frame.right != outer.right ? 1 : 0;
+            const int vertical = frame.top != outer.top ? -1 : frame.bottom != outer.bottom ? 1 : 0;
+            const int dx = horizontal < 0 ? frame.left - outer.left : frame.right - outer.right;
+            const int dy = vertical < 0 ? frame.top - outer.top : frame.bottom - outer.bottom;
+            xcb_window_t id = 0;
+            return XWindowOf(window, &id, error) &&
+                   DragFrame(connection.get(), id, horizontal, vertical, dx, dy, error);
+        }
+    }
     const int left = inner.x() - outer.left;
     const int top = inner.y() - outer.top;
     const int right = outer.right - (inner.x() + inner.width());

@@ -16,6 +16,7 @@ constexpr char kChildMarker[] = "KESTRUNE_TEST_XVFB_DISPLAY";
 }  // namespace
 
 RealDesktopTest::RealDesktopTest() = default;
+RealDesktopTest::RealDesktopTest(bool withWindowManager) : withWindowManager_(withWindowManager) {}
 RealDesktopTest::~RealDesktopTest() = default;
 
 void RealDesktopTest::SetUp() {
@@ -26,9 +27,15 @@ void RealDesktopTest::SetUp() {
         return;
     }
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (script/bootstrap installs it)";
+    if (withWindowManager_ && !OpenboxInstalled()) {
+        GTEST_SKIP() << "openbox is not installed (script/bootstrap installs it)";
+    }
     server_ = std::make_unique<XvfbServer>();
     std::string error;
     ASSERT_TRUE(server_->Start(&error)) << error;
+    if (withWindowManager_) {
+        ASSERT_TRUE(server_->StartWindowManager(&error)) << error;
+    }
     // Read by the child's start (its Qt application) and its fixture.
     setenv("DISPLAY", server_->display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);

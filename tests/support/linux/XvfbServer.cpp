@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +42,68 @@ bool WaitForExit(pid_t pid, int timeoutMs) {
     return false;
 }
 
+// Starts program with args and the environment env; keepFd stays open in it.
+pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int keepFd = -1) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::vector<std::string> OwnEnvironment() {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+    return env;
+}
+
+void Terminate(pid_t* pid) {
+    if (*pid <= 0) return;
+    kill(*pid, SIGTERM);
+    if (!WaitForExit(*pid, 5000)) {
+        kill(*pid, SIGKILL);
+        WaitForExit(*pid, 5000);
+    }
+    *pid = -1;
+}
+
+// Whether a window manager holds the screen's selection on display.
+bool ManagerHoldsTheScreen(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    bool held = false;
+    if (!xcb_connection_has_error(connection)) {
+        const char name[] = "WM_S0";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
+            &std::free);
+        if (atom) {
+            std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+                xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
+                &std::free);
+            held = owner && owner->owner != XCB_WINDOW_NONE;
+        }
+    }
+    xcb_disconnect(connection);
+    return held;
+}
+
 }  // namespace
 
 bool XvfbInstalled() { return !FindOnPath("Xvfb").empty(); }
+
+bool OpenboxInstalled() { return !FindOnPath("openbox").empty(); }
 
 XvfbServer::~XvfbServer() { Stop(); }
 
@@ -58,21 +120,8 @@ bool XvfbServer::Start(std::string* error, int timeoutMs) {
     }
     // Xvfb picks a free display itself and writes its number to the pipe.
     const std::string fd = std::to_string(report[1]);
-    std::vector<std::string> args = {program, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                     "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-        // Only async-signal-safe calls until exec.
-        fcntl(report[1], F_SETFD, 0);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_ = Spawn({program, "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                 OwnEnvironment(), report[1]);
     close(report[1]);
     if (pid_ < 0) {
         close(report[0]);
@@ -100,12 +149,53 @@ bool XvfbServer::Start(std::string* error, int timeoutMs) {
     return true;
 }
 
-void XvfbServer::Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    if (!WaitForExit(pid_, 5000)) {
-        kill(pid_, SIGKILL);
-        WaitForExit(pid_, 5000);
+bool XvfbServer::StartWindowManager(std::string* error, int timeoutMs) {
+    const std::string program = FindOnPath("openbox");
+    if (program.empty()) {
+        *error = "openbox is not on the PATH";
+        return false;
     }
-    pid_ = -1;
+    // Its configuration, cache and session files go to a directory of its
+    // own, so that neither the user's settings nor the user's home come in.
+    char dir[] = "/tmp/kestrune-openbox-XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        *error = std::string("mkdtemp: ") + std::strerror(errno);
+        return false;
+    }
+    configDir_ = dir;
+    std::vector<std::string> env = OwnEnvironment();
+    env.push_back("DISPLAY=" + display_);
+    env.push_back("XDG_CONFIG_HOME=" + configDir_);
+    env.push_back("XDG_CACHE_HOME=" + configDir_);
+    env.push_back("XDG_DATA_HOME=" + configDir_);
+    windowManager_ = Spawn({program, "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"}, env);
+    if (windowManager_ < 0) {
+        *error = std::string("fork: ") + std::strerror(errno);
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ManagerHoldsTheScreen(display_)) {
+        int status = 0;
+        if (waitpid(windowManager_, &status, WNOHANG) == windowManager_) {
+            windowManager_ = -1;
+            *error = "openbox ended before it took the screen (status " + std::to_string(status) + ")";
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *error = "openbox did not take the screen within " + std::to_string(timeoutMs) + " ms";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void XvfbServer::Stop() {
+    Terminate(&windowManager_);
+    Terminate(&pid_);
+    if (!configDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(configDir_, ignored);
+        configDir_.clear();
+    }
 }

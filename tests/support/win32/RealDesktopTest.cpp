@@ -6,6 +6,8 @@
 class XvfbServer {};
 
 RealDesktopTest::RealDesktopTest() = default;
+// The system's desktop has its window manager always.
+RealDesktopTest::RealDesktopTest(bool) {}
 RealDesktopTest::~RealDesktopTest() = default;
 
 void RealDesktopTest::SetUp() {}
