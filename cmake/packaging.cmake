@@ -29,8 +29,9 @@ else()
     # Liberation Sans has and the layout was measured with.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-    # The opener of the stream copy, Qt's own German texts.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
+    # The openers of the stream copy (gio starts the desktop's program for
+    # text/plain, xdg-open is the fallback), Qt's own German texts.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libglib2.0-bin, xdg-utils, qt6-translations-l10n")
     add_subdirectory(res/debian)
 endif()
 
