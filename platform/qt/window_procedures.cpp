@@ -113,6 +113,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
             case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
             case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
+            case WM_SETREDRAW:
+                // Turned on again, Qt draws the widget anew.
+                if (window->widget) window->widget->setUpdatesEnabled(wParam != FALSE);
+                return 0;
             case WM_SYSCOMMAND:
                 if ((wParam & 0xFFF0) == kCloseCommand) SendMessageHere(handle, WM_CLOSE, 0, 0);
                 return 0;
