@@ -7,12 +7,14 @@
 // Built for Windows too (script/bench windows makes a zip of it), so the
 // figures can be taken on the system's own rich edit.
 //
-//   bench_log_trim [ticks]      ticks appended past the limit (default 300)
+//   bench_log_trim [ticks] [lines|no_breaks]
+//       ticks appended at the limit (default 300), and one kind of data
+//       only (default both; under Wine data without line breaks takes
+//       minutes: every edit of its one long line costs in proportion to it)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/AppContext.h"
@@ -107,11 +109,15 @@ void Run(bool lines, int ticks) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    const int ticks = commandLine && std::atoi(commandLine) > 0 ? std::atoi(commandLine) : 300;
+    int ticks = 0;
+    char only[16] = "";
+    if (commandLine) std::sscanf(commandLine, "%d %15s", &ticks, only);
+    if (ticks <= 0) ticks = 300;
+    const std::string kind = only;
     OpenMainWindow(app, instance);
     Pump();
-    Run(true, ticks);
-    Run(false, ticks);
+    if (kind != "no_breaks") Run(true, ticks);
+    if (kind != "lines") Run(false, ticks);
     DestroyWindow(app.mainWindow);
     Pump();
     return 0;
