@@ -18,11 +18,11 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "bench/support/TickBytes.h"
 #include "ui/StartUp.h"
 
 namespace {
 
-constexpr std::size_t kTickBytes = 10000;
 constexpr std::size_t kFillBytes = 2200000;  // past the limit: trims from the first append on
 
 using Clock = std::chrono::steady_clock;
@@ -48,21 +48,6 @@ void Pump() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-}
-
-// The next tick's bytes: lines of 40 to 100 characters with CR LF, or
-// printable text without any line break.
-std::string NextTick(bool lines, std::uint64_t& state) {
-    std::string bytes;
-    bytes.reserve(kTickBytes + 128);
-    while (bytes.size() < kTickBytes) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        const std::size_t length = 40 + (state >> 33) % 61;
-        for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>('a' + (state >> (i % 40)) % 26));
-        if (lines) bytes += "\r\n";
-    }
-    bytes.resize(kTickBytes);
-    return bytes;
 }
 
 // Empties the log and its records, as a fresh main window has them.

@@ -154,11 +154,13 @@ private:
 
 struct FoundWindow {
     DWORD processId;
+    const char* className;
     HWND window;
 };
 
-HWND MainWindowOf(DWORD processId) {
-    FoundWindow found = {processId, nullptr};
+// A visible top-level window of the process, of the class.
+HWND WindowOf(DWORD processId, const char* className) {
+    FoundWindow found = {processId, className, nullptr};
     EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto* found = reinterpret_cast<FoundWindow*>(param);
@@ -166,7 +168,8 @@ HWND MainWindowOf(DWORD processId) {
             GetWindowThreadProcessId(window, &owner);
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
-            if (owner == found->processId && std::strcmp(className, "Kestrune.2") == 0 && IsWindowVisible(window)) {
+            if (owner == found->processId && std::strcmp(className, found->className) == 0 &&
+                IsWindowVisible(window)) {
                 found->window = window;
                 return FALSE;
             }
@@ -175,6 +178,11 @@ HWND MainWindowOf(DWORD processId) {
         reinterpret_cast<LPARAM>(&found));
     return found.window;
 }
+
+HWND MainWindowOf(DWORD processId) { return WindowOf(processId, "Kestrune.2"); }
+
+// A message box of the program's: a dialog window of its process.
+HWND MessageBoxOf(DWORD processId) { return WindowOf(processId, "#32770"); }
 
 // The text of a control of the other process, asked of the control itself.
 std::string TextOf(HWND control) {
@@ -425,26 +433,6 @@ bool TxtHasAProgram() {
         return false;
     RegCloseKey(command);
     return true;
-}
-
-// A message box of the program's: a dialog window of its process.
-HWND MessageBoxOf(DWORD processId) {
-    FoundWindow found = {processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* found = reinterpret_cast<FoundWindow*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char className[64] = {};
-            GetClassNameA(window, className, sizeof className);
-            if (owner == found->processId && std::strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
-                found->window = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.window;
 }
 
 void RemoveScratch(const std::string& directory) {
