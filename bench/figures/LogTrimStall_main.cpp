@@ -71,6 +71,7 @@ void Run(bool lines, int ticks) {
     double longestAppend = 0;
     double total = 0;
     int trims = 0;
+    int over = 0;  // stalls of 200 ms or more
     for (int i = 0; i < ticks; ++i) {
         const std::string tick = NextTick(lines, seed);
         const int spansBefore = app.logSpans.GetCount();
@@ -81,6 +82,10 @@ void Run(bool lines, int ticks) {
         const auto painted = Clock::now();
         if (app.logSpans.GetCount() <= spansBefore) ++trims;
         longest = std::max(longest, Milliseconds(painted - start));
+        if (Milliseconds(painted - start) >= 200) {
+            ++over;
+            std::printf("%s: append %d held the window %.0f ms\n", kind, i, Milliseconds(painted - start));
+        }
         longestAppend = std::max(longestAppend, Milliseconds(appended - start));
         total += Milliseconds(appended - start);
     }
@@ -88,6 +93,7 @@ void Run(bool lines, int ticks) {
                 kTickBytes, trims, GetWindowTextLengthA(app.logView));
     Figure((std::string("log_trim_") + kind + "_longest_stall").c_str(), longest, "ms");
     Figure((std::string("log_trim_") + kind + "_longest_append").c_str(), longestAppend, "ms");
+    Figure((std::string("log_trim_") + kind + "_stalls_of_200ms").c_str(), over, "appends");
     Figure((std::string("log_trim_") + kind + "_mean_append").c_str(), total / ticks, "ms");
 }
 
