@@ -14,11 +14,10 @@
 
 #include "app/AppContext.h"
 #include "bench/support/StandInMainWindow.h"
+#include "bench/support/TickBytes.h"
 #include "platform/qt/message_queue.h"
 
 namespace {
-
-constexpr std::size_t kTickBytes = 10000;
 
 // A fresh main window and log view, as the program creates them.
 void OpenFreshLog() {
@@ -33,21 +32,6 @@ void OpenFreshLog() {
                                       ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,
                                   8, 134, 576, 200, app.mainWindow, nullptr, nullptr, nullptr);
     ProcessPendingMessages(0);
-}
-
-// The next tick's bytes: lines of 40 to 100 characters with CR LF, or
-// printable text without any line break.
-std::string NextTick(bool lines, std::uint64_t& state) {
-    std::string bytes;
-    bytes.reserve(kTickBytes + 128);
-    while (bytes.size() < kTickBytes) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        const std::size_t length = 40 + (state >> 33) % 61;
-        for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>('a' + (state >> (i % 40)) % 26));
-        if (lines) bytes += "\r\n";
-    }
-    bytes.resize(kTickBytes);
-    return bytes;
 }
 
 void BM_LogTick(benchmark::State& state) {

@@ -1,7 +1,7 @@
 # The packages a user installs, made by CPack (script/package): on Linux a
 # Debian package with the program, its desktop entry, icons, AppStream
 # metainfo, manual pages, change log and copyright file; on Windows a
-# zip with the static Kestrune2.exe alone.
+# zip with the static Kestrune2.exe, LIESMICH.txt and the licence.
 set(CPACK_PACKAGE_NAME kestrune2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kestrune 2")

@@ -1,15 +1,25 @@
 #include "log/LogTrim.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
 
 // The text is trimmed when a piece would take it past kTrimAbove, down to
-// kTrimStep below that: a trim removes at least kTrimStep, so trims are
-// rare and an append stays as cheap as before the limit.
+// a step below that.
 constexpr std::size_t kTrimAbove = 2u << 20;
-constexpr std::size_t kTrimStep = 512u << 10;
+// What a trim costs differs by control, so the step follows what the last
+// trim took: Qt's document pays most per trim (it compacts its whole text
+// after one), so few large trims are cheapest there; Wine's rich edit pays
+// per byte removed times the text behind it (in the main window about 10 ms
+// per KiB at 2 MiB: 8 KiB hold the window 90 ms, 512 KiB 6 s), so only
+// small ones keep it answering.
+// The step doubles after a quick trim and halves after a slow one.
+constexpr std::size_t kSmallestStep = 8u << 10;
+constexpr std::size_t kLargestStep = 512u << 10;
+constexpr auto kQuickTrim = std::chrono::milliseconds(25);
+constexpr auto kSlowTrim = std::chrono::milliseconds(50);
 // The newest text that always stays, even when the oldest lines are longer
 // than what must go (data without line breaks): then the cut falls inside a
 // line.
@@ -73,25 +83,37 @@ void RemoveSpans(LogSpanList& spans, std::size_t removed, LogTrimResult* result)
     result->spans = whole;
 }
 
+// Only the window thread writes the log.
+std::size_t trimStep = kSmallestStep;
+
+void AdaptStep(std::chrono::steady_clock::duration took) {
+    if (took < kQuickTrim) trimStep = std::min(kLargestStep, 2 * trimStep);
+    if (took > kSlowTrim) trimStep = std::max(kSmallestStep, trimStep / 2);
+}
+
 }  // namespace
 
 LogTrimResult TrimLogFront(HWND view, LogSpanList& spans, std::size_t incoming) {
     LogTrimResult result;
     const auto length = static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(view)));
     if (length + incoming <= kTrimAbove || length == 0) return result;
-    // At least this much goes; at most so much that the newest kKeepAtLeast
-    // of text and piece stay.
+    // At least this much goes; up to the next line start at most a step
+    // more (a longer line is cut inside, so a trim stays short and its
+    // search reads little), and never so much that the newest kKeepAtLeast
+    // of text and piece go.
     const std::size_t total = length + incoming;
-    const std::size_t need = std::min(length, total - (kTrimAbove - kTrimStep));
-    const std::size_t most = total > kKeepAtLeast ? std::min(length, total - kKeepAtLeast) : 0;
+    const std::size_t need = std::min(length, total - (kTrimAbove - trimStep));
+    const std::size_t most = total > kKeepAtLeast ? std::min({length, total - kKeepAtLeast, need + trimStep}) : 0;
     if (need == 0 || most == 0) return result;
     std::size_t cut = LineStartFrom(view, need, std::max(need, most), length);
     if (cut > std::max(need, most)) cut = need < length ? CutInsideLine(view, need, length) : length;
     cut = std::min(cut, length);
 
+    const auto start = std::chrono::steady_clock::now();
     CHARRANGE oldest{0, static_cast<LONG>(cut)};
     SendMessageA(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&oldest));
     SendMessageA(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    AdaptStep(std::chrono::steady_clock::now() - start);
     result.bytes = static_cast<std::int32_t>(cut);
     RemoveSpans(spans, cut, &result);
     return result;

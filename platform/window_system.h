@@ -33,6 +33,8 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HFONT__;
 using HFONT = HFONT__*;
+struct HRGN__;
+using HRGN = HRGN__*;
 using HGDIOBJ = void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -164,6 +166,7 @@ struct OPENFILENAMEA {
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_ENABLE 0x000A
+#define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
@@ -307,6 +310,12 @@ static_assert(EM_EXSETSEL == 1079 && EM_SETCHARFORMAT == 1092, "rich-edit messag
 #define CS_HREDRAW 0x0002
 #define CS_CLASSDC 0x0040
 
+// RedrawWindow.
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_FRAME 0x0400
+
 // ShowWindow.
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -433,6 +442,9 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
+// Repaints the window (all of it: the layer takes no rectangle or region)
+// with RDW_INVALIDATE, its children too with RDW_ALLCHILDREN.
+BOOL RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);

@@ -35,6 +35,10 @@ void OpenMainWindow(AppContext& context, HINSTANCE instance) {
 
     context.CreateControls();
     MoveWindow(context.mainWindow, start.x, start.y, 600, 400, TRUE);
+    // All of it drawn anew at its real size: the move can leave a control
+    // that had painted itself in the small start window showing the bits
+    // copied over it ("Verbinden" blank under Wine).
+    RedrawWindow(context.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void RunMessageLoop() {

@@ -128,6 +128,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
                 // F10 released on any window: its top-level window's menu.
                 if (wParam == kMenuBarKey) SendMessageHere(TopLevelOwner(handle), WM_SYSCOMMAND, kKeyMenuCommand, 0);
                 return 0;
+            case WM_SETREDRAW:
+                // Turned on again, Qt draws the widget anew.
+                if (window->widget) window->widget->setUpdatesEnabled(wParam != FALSE);
+                return 0;
             case WM_SYSCOMMAND:
                 if ((wParam & 0xFFF0) == kCloseCommand) SendMessageHere(handle, WM_CLOSE, 0, 0);
                 if ((wParam & 0xFFF0) == kKeyMenuCommand) EnterMenuMode(*window);

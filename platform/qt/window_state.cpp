@@ -1,6 +1,7 @@
 // Showing, enabling, focus and the relations between windows.
 #include <QApplication>
 #include <QWidget>
+#include <vector>
 
 #include "platform/qt/thread_handoff.h"
 #include "platform/qt/window_procedures.h"
@@ -72,6 +73,25 @@ BOOL UpdateWindow(HWND window) {
         WindowObject* object = WindowObjectOf(window);
         if (!object) return FALSE;
         if (object->widget) object->widget->update();
+        return TRUE;
+    });
+}
+
+// Qt repaints a widget as a whole, so the rectangle and region are not
+// needed; children are widgets of their own.
+BOOL RedrawWindow(HWND window, const RECT*, HRGN, UINT flags) {
+    return OnWindowThread<BOOL>(FALSE, [=] {
+        WindowObject* object = WindowObjectOf(window);
+        if (!object) return FALSE;
+        if (!(flags & RDW_INVALIDATE)) return TRUE;
+        std::vector<HWND> pending{window};
+        while (!pending.empty()) {
+            WindowObject* next = WindowObjectOf(pending.back());
+            pending.pop_back();
+            if (!next) continue;
+            if (next->widget) next->widget->update();
+            if (flags & RDW_ALLCHILDREN) pending.insert(pending.end(), next->children.begin(), next->children.end());
+        }
         return TRUE;
     });
 }

@@ -2,6 +2,7 @@
 // default text storage, stale handles.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,19 @@ TEST_F(ProcedureTest, WindowValuesAndRelations) {
     EXPECT_EQ(GetWindowThreadProcessId(button, nullptr), GetCurrentThreadId());
 }
 
+// A control whose drawing is turned off draws nothing until it is turned
+// on again; the redraw of a window reaches it and its children.
+TEST_F(ProcedureTest, RedrawOffHoldsTheDrawingAndRedrawWindowRepaints) {
+    HWND edit = Child("RichEdit", "alt", ES_MULTILINE);
+    ShowWindow(main_, SW_SHOW);
+    SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(WidgetOf(edit)->updatesEnabled());
+    EXPECT_TRUE(WidgetOf(main_)->updatesEnabled()) << "the parent still draws";
+    SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(WidgetOf(edit)->updatesEnabled());
+    EXPECT_TRUE(RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN));
+}
+
 TEST_F(ProcedureTest, StaleHandlesNameNothingAndEveryCallFails) {
     HWND edit = Child("RichEdit", "alt", ES_MULTILINE);
     ASSERT_TRUE(DestroyWindow(edit));
@@ -213,6 +227,7 @@ TEST_F(ProcedureTest, StaleHandlesNameNothingAndEveryCallFails) {
         EXPECT_EQ(GetWindowThreadProcessId(stale, nullptr), 0u);
         EXPECT_FALSE(DestroyWindow(stale));
         EXPECT_FALSE(PostMessageA(stale, WM_USER, 0, 0));
+        EXPECT_FALSE(RedrawWindow(stale, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN));
         EXPECT_EQ(WidgetOf(stale), nullptr);
     }
     char text[8];

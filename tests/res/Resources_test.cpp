@@ -1,16 +1,22 @@
 // The resources as the window system finds them, read from the compiled
 // resource script: every dialog, the menu and the icon group resolve to
-// exactly the templates the program is designed with, and the icon images
-// are the promised sizes and colour depths.
+// exactly the templates the program is designed with, the icon images are
+// the promised sizes and kinds, and the version and manifest are there.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
+#include <algorithm>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "platform/posix/kernel_internal.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/module_resources.h"
+#include "platform/qt/resource_file.h"
 #include "platform/qt/resource_templates.h"
 #include "res/resource.h"
 #include "tools/LookupService.h"
@@ -135,29 +141,44 @@ TEST(Resources, MenuIsThePlainMenuWithoutMnemonics) {
 TEST(Resources, IconImagesLoadAtTheirSizesAndDepths) {
     const auto* group = static_cast<const IconGroupTemplate*>(Find(RT_GROUP_ICON, IDI_MAIN));
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->imageCount, 2);
+    ASSERT_EQ(group->imageCount, 5);
+    // Bitmaps below 256 px, which every reader takes; a PNG at 256 px.
     struct Expected {
         int size;
-        int colours;
+        bool png;
     };
-    const Expected expected[] = {{32, 16}, {16, 256}};
+    const Expected expected[] = {{16, false}, {24, false}, {32, false}, {48, false}, {256, true}};
+    const QIcon icon = IconOf(IconFromTemplate(*group));
     for (int i = 0; i < group->imageCount; ++i) {
         const IconImageTemplate& image = group->images[i];
         SCOPED_TRACE("image " + std::to_string(i));
-        QImage loaded = QImage::fromData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(image.data), static_cast<qsizetype>(image.size)));
-        ASSERT_FALSE(loaded.isNull());
-        EXPECT_EQ(loaded.width(), expected[i].size);
-        EXPECT_EQ(loaded.height(), expected[i].size);
         EXPECT_EQ(image.width, expected[i].size);
         EXPECT_EQ(image.height, expected[i].size);
-        EXPECT_EQ(1 << image.colorBits, expected[i].colours);
-        // A palette image within the stated colour count, with a
-        // transparent surround.
-        EXPECT_EQ(loaded.format(), QImage::Format_Indexed8);
-        EXPECT_LE(loaded.colorCount(), expected[i].colours);
-        EXPECT_EQ(qAlpha(loaded.pixel(0, 0)), 0);
+        EXPECT_EQ(image.colorBits, 32);
+        const QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(image.data), static_cast<qsizetype>(image.size));
+        EXPECT_EQ(bytes.startsWith("\x89PNG"), expected[i].png);
+        // As the window system shows it: a transparent corner around an
+        // opaque tile.
+        const QImage shown = icon.pixmap(expected[i].size, expected[i].size).toImage();
+        ASSERT_EQ(shown.width(), expected[i].size);
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(shown.pixel(expected[i].size / 2, expected[i].size / 2)), 255);
     }
+}
+
+// The version resource and the manifest are in the compiled script too; the
+// layer passes over what it does not read and still finds the rest.
+TEST(Resources, VersionAndManifestAreCompiledIn) {
+    const auto entries = ParseResourceFile(std::span(moduleResourceFile, moduleResourceFileSize));
+    ASSERT_TRUE(entries.has_value());
+    const auto has = [&](std::uint16_t type) {
+        return std::any_of(entries->begin(), entries->end(),
+                           [&](const ResourceEntryData& entry) { return entry.type.Is(type) && entry.name.Is(1); });
+    };
+    EXPECT_TRUE(has(16)) << "no version resource";
+    EXPECT_TRUE(has(24)) << "no manifest";
+    EXPECT_NE(Find(RT_MENU, IDR_MAINMENU), nullptr);
 }
 
 TEST(Resources, OnlyTheProgramsOwnIdsAreFound) {

@@ -2,10 +2,15 @@
 // the program starts in a scratch directory, its window appears, the user's
 // input (real mouse and keyboard events through SendInput) connects it to a
 // loopback peer, text goes both ways, the stream file holds the peer's bytes
-// and a close request ends the program with exit code 1. Every step has a
-// deadline; on a failure the step is named and the program is ended.
+// and a close request ends the program with exit code 1. Before it starts,
+// the executable's version details and manifest are read back as Explorer
+// and the loader read them; at its start "Verbinden" must be drawn; where
+// the system has no program for .txt, "Streamdatei öffnen" must say so.
+// Every step has a deadline; on a failure the step is named and the program
+// is ended.
 #include <windows.h>
 #include <winsock2.h>
+#include <winver.h>
 
 #include <chrono>
 #include <cstdio>
@@ -149,11 +154,13 @@ private:
 
 struct FoundWindow {
     DWORD processId;
+    const char* className;
     HWND window;
 };
 
-HWND MainWindowOf(DWORD processId) {
-    FoundWindow found = {processId, nullptr};
+// A visible top-level window of the process, of the class.
+HWND WindowOf(DWORD processId, const char* className) {
+    FoundWindow found = {processId, className, nullptr};
     EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
             auto* found = reinterpret_cast<FoundWindow*>(param);
@@ -161,7 +168,8 @@ HWND MainWindowOf(DWORD processId) {
             GetWindowThreadProcessId(window, &owner);
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
-            if (owner == found->processId && std::strcmp(className, "Kestrune.2") == 0 && IsWindowVisible(window)) {
+            if (owner == found->processId && std::strcmp(className, found->className) == 0 &&
+                IsWindowVisible(window)) {
                 found->window = window;
                 return FALSE;
             }
@@ -170,6 +178,11 @@ HWND MainWindowOf(DWORD processId) {
         reinterpret_cast<LPARAM>(&found));
     return found.window;
 }
+
+HWND MainWindowOf(DWORD processId) { return WindowOf(processId, "Kestrune.2"); }
+
+// A message box of the program's: a dialog window of its process.
+HWND MessageBoxOf(DWORD processId) { return WindowOf(processId, "#32770"); }
 
 // The text of a control of the other process, asked of the control itself.
 std::string TextOf(HWND control) {
@@ -316,6 +329,112 @@ bool ReadStreamFile(const std::string& directory, std::string* name, std::string
     return true;
 }
 
+// One text of the version resource's German (Windows-1252) block.
+std::string VersionText(const std::vector<char>& info, const char* name) {
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string path = std::string("\\StringFileInfo\\040704E4\\") + name;
+    if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return "";
+    return value;
+}
+
+// As Explorer's Properties > Details read them: the version resource, in
+// German, with the build's version.
+void CheckVersionDetails(const std::string& executable) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(executable.c_str(), &ignored);
+    if (size == 0) Fail("Kestrune2.exe has no version resource");
+    std::vector<char> info(size);
+    if (!GetFileVersionInfoA(executable.c_str(), 0, size, info.data())) Fail("the version resource does not read");
+    WORD* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < 4 || translation[0] != 0x0407 || translation[1] != 1252)
+        Fail("the version resource is not German (0407, code page 1252)");
+    const struct {
+        const char* name;
+        const char* value;
+    } expected[] = {
+        {"FileDescription", "Kestrune 2"},
+        {"ProductName", "Kestrune 2"},
+        {"FileVersion", KESTRUNE_VERSION},
+        {"ProductVersion", KESTRUNE_VERSION},
+        {"OriginalFilename", "Kestrune2.exe"},
+        {"InternalName", "Kestrune2"},
+        {"CompanyName", "The Kestrune 2 developers"},
+        {"LegalCopyright", "Copyright (c) 2026 The Kestrune 2 developers"},
+    };
+    for (const auto& entry : expected) {
+        if (VersionText(info, entry.name) != entry.value)
+            Fail(std::string("the version's ") + entry.name + " reads \"" + VersionText(info, entry.name) + "\"");
+    }
+    // The numbers Explorer shows as the file version: the same version.
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    if (!VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
+        Fail("the version resource has no numbers");
+    const std::string numbers =
+        std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS));
+    if (std::string(KESTRUNE_VERSION).rfind(numbers, 0) != 0) Fail("the version's numbers are " + numbers);
+    Step("the version details read Kestrune 2, " KESTRUNE_VERSION);
+}
+
+// The manifest the loader takes: resource 1 of type 24.
+void CheckManifest(const std::string& executable) {
+    HMODULE image = LoadLibraryExA(executable.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!image) Fail("Kestrune2.exe does not load as a data file");
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    HGLOBAL loaded = found ? LoadResource(image, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    const std::string manifest = bytes ? std::string(bytes, SizeofResource(image, found)) : "";
+    FreeLibrary(image);
+    for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "level=\"asInvoker\"",
+                             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+                             "<dpiAware"}) {
+        if (manifest.find(part) == std::string::npos) Fail(std::string("the embedded manifest lacks ") + part);
+    }
+    Step("the manifest is embedded");
+}
+
+// What the control shows on the screen: a caption drawn has pixels of
+// more than one colour.
+bool ShowsSomething(HWND control) {
+    RECT rect;
+    if (!GetWindowRect(control, &rect)) return false;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    // The inside only: the frame is drawn even where the caption is not.
+    const COLORREF face = GetPixel(memory, width / 2, 4);
+    bool differs = false;
+    for (int y = 4; y < height - 4 && !differs; ++y) {
+        for (int x = 4; x < width - 4 && !differs; ++x) differs = GetPixel(memory, x, y) != face;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return differs;
+}
+
+// Whether the system has a program to open a .txt with: the file type
+// that .txt names has an open command.
+bool TxtHasAProgram() {
+    char type[256] = {};
+    LONG length = sizeof type;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, ".txt", type, &length) != ERROR_SUCCESS || type[0] == '\0') return false;
+    HKEY command = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (std::string(type) + "\\shell\\open\\command").c_str(), 0, KEY_READ,
+                      &command) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(command);
+    return true;
+}
+
 void RemoveScratch(const std::string& directory) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
@@ -336,6 +455,8 @@ int main() {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
     const std::string executable = Directory(self) + "\\Kestrune2.exe";
+    CheckVersionDetails(executable);
+    CheckManifest(executable);
     const std::string scratch = ScratchDirectory();
 
     Peer peer;
@@ -363,6 +484,9 @@ int main() {
             Fail("the main window lacks its controls");
         if (TextOf(controls.connectButton) != "Verbinden")
             Fail("the connect button reads " + TextOf(controls.connectButton));
+        if (!WaitFor([&] { return ShowsSomething(controls.connectButton); }, 3000))
+            Fail("\"Verbinden\" is not drawn at the start");
+        Step("\"Verbinden\" is drawn");
 
         // The port field: its text replaced by the peer's port.
         ClickInto(controls.portEdit, "port field");
@@ -393,6 +517,23 @@ int main() {
         const std::string sent = peer.ReceiveLine(10000);
         if (sent != kExpectedSent) Fail("the peer received \"" + sent + "\"");
         Step("the typed text reached the peer");
+
+        // Where no program opens a .txt (a fresh Wine prefix), the shell
+        // cannot open the copy and the program must say so in a box.
+        // NOTE: this step needs the program's report of an unopenable copy,
+        // built apart from this check; until it is in, the run fails here.
+        if (!TxtHasAProgram()) {
+            HWND openStream = GetDlgItem(mainWindow, 5003);
+            if (!openStream) Fail("no \"Streamdatei öffnen\" button");
+            Click(openStream);
+            HWND box = nullptr;
+            if (!WaitFor([&] { return (box = MessageBoxOf(program.Id())) != nullptr; }, 10000))
+                Fail("\"Streamdatei öffnen\" without a program for .txt shows no message box");
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            if (!WaitFor([&] { return MessageBoxOf(program.Id()) == nullptr; }, 5000))
+                Fail("the message box does not close with OK");
+            Step("the copy that cannot be opened is reported");
+        }
 
         // The window manager's close request ends the program.
         PostMessageA(mainWindow, WM_CLOSE, 0, 0);
