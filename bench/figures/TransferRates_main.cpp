@@ -18,6 +18,7 @@
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 #include "bench/harness/HarnessRun.h"
+#include "bench/harness/LogFill.h"
 #include "bench/harness/ProcessStats.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
@@ -32,29 +33,6 @@ constexpr double kReceiveSeconds = 10.0;
 constexpr std::size_t kSendFileBytes = 2'000'000;
 constexpr std::uint64_t kPeerLead = 32 * 1024;
 constexpr int kPeerSegment = 1460;
-
-// What a connection logs, in turn: received lines, a sent line, a notice,
-// a spacer line.
-void AppendTypicalPiece(int n) {
-    switch (n % 8) {
-        case 3: app.AppendLog("GET /index.html HTTP/1.0\r\n", Sent); break;
-        case 5: app.AppendLog("Verbindung vom Server getrennt", Notice); break;
-        case 7: app.AppendLog(" ", Plain); break;
-        default: app.AppendLog("HTTP/1.0 200 OK, line of received data with some length\r\n", Received); break;
-    }
-}
-
-void FillLog() {
-    const double start = Now();
-    for (int n = app.logSpans.GetCount(); n < kLogPieces; ++n) {
-        AppendTypicalPiece(n);
-        // The window thread paints and lays out as its message loop would.
-        if (n % 256 == 0) Pump(0);
-    }
-    Pump(20);
-    PrintNote("log filled with " + std::to_string(app.logSpans.GetCount()) + " pieces in " +
-              std::to_string(Now() - start) + " s");
-}
 
 // What one Sleep(50) of the worker really lasts.
 double MeasureSleepSeconds() {
@@ -183,7 +161,7 @@ void MeasureFileSend() {
 int main(int argc, char** argv) {
     HarnessRun run(argc, argv, 600, "transfer rates");
     OpenProgramWindow();
-    FillLog();
+    FillLog(kLogPieces);
     const double sleepSeconds = MeasureSleepSeconds();
     PrintFigure("worker_sleep_50", sleepSeconds * 1000, "ms");
     MeasureReceive(sleepSeconds);

@@ -19,6 +19,8 @@ ByteSource RandomBytes(std::uint64_t seed);
 // Deterministic lines of printable text ending in CR LF, as a chatty
 // service sends them.
 ByteSource TextLines(std::uint64_t seed);
+// Printable text that never breaks its line.
+ByteSource LineFreeText();
 
 // One TCP socket; closed when the object goes.
 class PeerSocket {

@@ -26,13 +26,6 @@ constexpr double kDesignBytesPerSecond = 10000.0 / 0.050;
 constexpr long long kKeepsAtLeast = 1 << 20;
 constexpr long long kHoldsAtMost = 4 << 20;
 
-// Printable text that never breaks its line.
-ByteSource LineFree() {
-    return [n = std::uint64_t{0}](char* buffer, std::size_t size) mutable {
-        for (std::size_t i = 0; i < size; ++i, ++n) buffer[i] = static_cast<char>('!' + (n * 7 + n / 13) % 94);
-    };
-}
-
 bool Connect(PeerListener& listener, PeerSocket* accepted, std::string* streamPath) {
     const std::string before = CurrentStreamPath();
     SetTarget("127.0.0.1", listener.port());
@@ -110,7 +103,7 @@ void MeasureLineFree(double seconds) {
     }
     // As fast as the program takes, a little ahead of it in Ethernet's
     // segments (see StreamSender).
-    StreamSender sender(std::move(socket), LineFree(), 0, 32 * 1024, TakenInto(path));
+    StreamSender sender(std::move(socket), LineFreeText(), 0, 32 * 1024, TakenInto(path));
     Pump(1000);
     TakeLongestPumpStall();
     const long long size0 = FileSize(path);
