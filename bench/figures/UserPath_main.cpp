@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -36,6 +35,7 @@
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/LogFill.h"
 #include "bench/harness/ProcessStats.h"
+#include "bench/harness/ProgramTransfers.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
 #include "bench/harness/StreamPeer.h"
@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr double kDesignBytesPerSecond = 10000.0 / 0.050;
 constexpr int kReceiveMax = 10000;
 constexpr int kLogPieces = 100000;
 constexpr double kWarmUpSeconds = 2.0;
@@ -110,21 +109,6 @@ void WatchHandOffs() {
         SetWindowLongPtrA(app.mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchingProcedure)));
 }
 
-// What one Sleep(50) of the worker really lasts.
-double MeasureSleepSeconds() {
-    double total = 0;
-    constexpr int kRounds = 20;
-    std::thread sleeper([&] {
-        for (int i = 0; i < kRounds; ++i) {
-            const double before = Now();
-            Sleep(50);
-            total += Now() - before;
-        }
-    });
-    sleeper.join();
-    return total / kRounds;
-}
-
 std::set<pid_t> ThreadIds() {
     std::set<pid_t> ids;
     for (const ThreadCpu& thread : ThreadCpuOf(getpid())) ids.insert(thread.tid);
@@ -143,21 +127,6 @@ pid_t RestartWorker() {
         usleep(1000);
     }
     return 0;
-}
-
-bool Connect(PeerListener& listener, PeerSocket* accepted, std::string* streamPath = nullptr) {
-    const std::string before = CurrentStreamPath();
-    SetTarget("127.0.0.1", listener.port());
-    ClickButton(app.connectButton);
-    if (!PumpUntil([] { return app.active.load() != 0; }, 10000)) return false;
-    *accepted = listener.Accept(5000);
-    if (streamPath) *streamPath = WaitNewStreamPath(before);
-    return accepted->valid();
-}
-
-void Disconnect() {
-    if (app.active) ClickButton(app.connectButton);
-    PumpUntil([] { return app.active.load() == 0; }, 5000);
 }
 
 double Median(std::vector<double> values) {
@@ -197,7 +166,7 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     PeerListener listener;
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail(kind + ": the program did not connect to the peer");
         return;
     }
@@ -229,7 +198,7 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     const std::int64_t memory1 = ResidentKiB();
     sender.Stop();
     sender.Join();
-    Disconnect();
+    DisconnectProgram();
 
     const TickCount ticks = CountTicks(first, last);
     const double allTicks = std::max(1LL, ticks.receives + ticks.emptyTicks);
@@ -264,44 +233,15 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     if (sender.Failed()) PrintNote(kind + ": the peer's sending ended early");
 }
 
-void MeasureFileSend() {
-    std::string file(kSendFileBytes, '\0');
-    TextLines(11)(file.data(), file.size());
-    {
-        std::ofstream out("send.txt", std::ios::binary);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    }
-    PeerListener listener;
-    PeerSocket socket;
-    if (!Connect(listener, &socket)) {
-        Fail("file send: the program did not connect to the peer");
-        return;
-    }
-    StreamReader reader(std::move(socket));
-    // As the dialog's "Senden" hands the path over.
-    static const char kPath[] = "send.txt";
+void MeasureFileSend(double sleepSeconds) {
     const std::size_t first = handled.size();
-    SendMessageA(app.mainWindow, UM_SEND_FILE, reinterpret_cast<WPARAM>(kPath), 0);
-    const int timeoutMs = static_cast<int>(kSendFileBytes / kDesignBytesPerSecond * 1000 * 2) + 10000;
-    const bool complete = PumpUntil([&] { return reader.Received() >= kSendFileBytes; }, timeoutMs);
-    Pump(100);
-    reader.Stop();
-    reader.Join();
-    Disconnect();
-    if (!complete) {
-        Fail("file send: the peer received " + std::to_string(reader.Received()) + " of " +
-             std::to_string(kSendFileBytes) + " bytes");
-        return;
-    }
-    // The first chunk marks the start: the bytes behind it took the time
-    // between the first and the last arrival.
-    const double seconds = reader.LastByteAt() - reader.FirstByteAt();
-    const double rate = static_cast<double>(reader.Received() - 10000) / seconds;
+    const double rate = SendFileThroughProgram(kSendFileBytes);
+    if (rate <= 0) return;
     const TickCount ticks = CountTicks(first, handled.size());
+    const double pieces = static_cast<double>(std::max(1LL, ticks.receives));
     PrintFigure(Name("file_send_vs_design"), rate / kDesignBytesPerSecond, "ratio");
-    PrintFigure(Name("file_send_tick_window"), ticks.windowSeconds / std::max(1LL, ticks.receives) * 1000, "ms");
-    PrintNote(label + " file send: " + std::to_string(reader.Received()) + " bytes in " + std::to_string(seconds) +
-              " s after the first chunk (" + std::to_string(rate) + " B/s)");
+    PrintFigure(Name("file_send_tick_cost"), (ticks.seconds / pieces - sleepSeconds) * 1000, "ms");
+    PrintFigure(Name("file_send_tick_window"), ticks.windowSeconds / pieces * 1000, "ms");
 }
 
 }  // namespace
@@ -323,7 +263,7 @@ int main(int argc, char** argv) {
     PrintFigure(Name("worker_sleep_50"), sleepSeconds * 1000, "ms");
     MeasureReceive("lines", TextLines(7), sleepSeconds, worker);
     MeasureReceive("linefree", LineFreeText(), sleepSeconds, worker);
-    MeasureFileSend();
+    MeasureFileSend(sleepSeconds);
     CloseProgramWindow();
     return AnyFailed() ? 1 : 0;
 }

@@ -16,25 +16,15 @@
 #include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
+#include "bench/harness/ProgramTransfers.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
 #include "bench/harness/StreamPeer.h"
 
 namespace {
 
-constexpr double kDesignBytesPerSecond = 10000.0 / 0.050;
 constexpr long long kKeepsAtLeast = 1 << 20;
 constexpr long long kHoldsAtMost = 4 << 20;
-
-bool Connect(PeerListener& listener, PeerSocket* accepted, std::string* streamPath) {
-    const std::string before = CurrentStreamPath();
-    SetTarget("127.0.0.1", listener.port());
-    ClickButton(app.connectButton);
-    if (!PumpUntil([] { return app.active.load() != 0; }, 10000)) return false;
-    *accepted = listener.Accept(5000);
-    *streamPath = WaitNewStreamPath(before);
-    return accepted->valid();
-}
 
 void Disconnect() {
     if (app.active) ClickButton(app.connectButton);
@@ -48,7 +38,7 @@ void MeasureMemory(double megabytes) {
     PeerListener listener;
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail("memory: the program did not connect");
         return;
     }
@@ -97,7 +87,7 @@ void MeasureLineFree(double seconds) {
     PeerListener listener(0, 16, 0, 1460);
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail("line-free: the program did not connect");
         return;
     }
