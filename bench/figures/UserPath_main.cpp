@@ -115,6 +115,33 @@ std::set<pid_t> ThreadIds() {
     return ids;
 }
 
+// Sleep(50) measured again and again on a thread of its own while the
+// worker runs: what the worker's own sleep lasts under the same load.
+class SleepGauge {
+public:
+    SleepGauge()
+        : thread_([this] {
+              while (!stop_) {
+                  const double before = Now();
+                  Sleep(50);
+                  total_ += Now() - before;
+                  ++rounds_;
+              }
+          }) {}
+    // Ends the measuring; the mean in seconds.
+    double Stop() {
+        stop_ = true;
+        thread_.join();
+        return rounds_ > 0 ? total_ / rounds_ : 0.050;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    double total_ = 0;
+    int rounds_ = 0;
+    std::thread thread_;
+};
+
 // The program's worker started anew, so that its kernel thread id is known.
 pid_t RestartWorker() {
     StopProgramWorker();
@@ -162,7 +189,7 @@ TickCount CountTicks(std::size_t from, std::size_t to) {
     return count;
 }
 
-void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeconds, pid_t worker) {
+void MeasureReceive(const std::string& kind, ByteSource source, pid_t worker) {
     PeerListener listener;
     PeerSocket socket;
     std::string path;
@@ -182,7 +209,9 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     const double t0 = Now();
     const std::size_t first = handled.size();
     WindowManagerPing ping(app.mainWindow, kPingIntervalMs);
+    SleepGauge sleep;
     Pump(static_cast<int>(measureSeconds * 1000));
+    const double sleepSeconds = sleep.Stop();
     // Stopped while the window thread still answers its last ping.
     std::vector<double> answers;
     std::thread stopper([&] { answers = ping.Stop(); });
@@ -208,6 +237,7 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     const double workerOwn = workerCpu / (t1 - t0) * period;
     const double window = ticks.windowSeconds / allTicks;
     PrintFigure(Name(kind + "_receive_vs_design"), rate / kDesignBytesPerSecond, "ratio");
+    PrintFigure(Name(kind + "_worker_sleep_50"), sleepSeconds * 1000, "ms");
     PrintFigure(Name(kind + "_short_receives"), ticks.shortReceives / allTicks * 100, "%");
     PrintFigure(Name(kind + "_empty_ticks"), ticks.emptyTicks / allTicks * 100, "%");
     PrintFigure(Name(kind + "_tick_cost"), tickCost * 1000, "ms");
@@ -233,9 +263,11 @@ void MeasureReceive(const std::string& kind, ByteSource source, double sleepSeco
     if (sender.Failed()) PrintNote(kind + ": the peer's sending ended early");
 }
 
-void MeasureFileSend(double sleepSeconds) {
+void MeasureFileSend() {
     const std::size_t first = handled.size();
+    SleepGauge sleep;
     const double rate = SendFileThroughProgram(kSendFileBytes);
+    const double sleepSeconds = sleep.Stop();
     if (rate <= 0) return;
     const TickCount ticks = CountTicks(first, handled.size());
     const double pieces = static_cast<double>(std::max(1LL, ticks.receives));
@@ -259,11 +291,9 @@ int main(int argc, char** argv) {
     WatchHandOffs();
     const pid_t worker = RestartWorker();
     if (worker == 0) Fail("the worker's thread was not found");
-    const double sleepSeconds = MeasureSleepSeconds();
-    PrintFigure(Name("worker_sleep_50"), sleepSeconds * 1000, "ms");
-    MeasureReceive("lines", TextLines(7), sleepSeconds, worker);
-    MeasureReceive("linefree", LineFreeText(), sleepSeconds, worker);
-    MeasureFileSend(sleepSeconds);
+    MeasureReceive("lines", TextLines(7), worker);
+    MeasureReceive("linefree", LineFreeText(), worker);
+    MeasureFileSend();
     CloseProgramWindow();
     return AnyFailed() ? 1 : 0;
 }
