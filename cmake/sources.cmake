@@ -115,6 +115,7 @@ set(KESTRUNE_CORE_SOURCES
     net/Disconnect.cpp
     net/OwnServer.cpp
     net/PortText.cpp
+    net/ReceiveBuffer.cpp
     net/Receiving.cpp
     net/Sending.cpp
     net/SocketPoll.cpp

@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
+#include "net/ReceiveBuffer.h"
 
 AttemptResult AppContext::ConnectAsClient() {
     const AttemptStart start = ResetAndResolveFields(*this, kConnectFailedCaption);
@@ -17,6 +18,7 @@ AttemptResult AppContext::ConnectAsClient() {
     {
         std::lock_guard<std::mutex> lock(connectionLock);
         socketToConnect = dataSocket;
+        SizeReceiveBuffer(socketToConnect);
     }
     if (connect(socketToConnect, reinterpret_cast<const sockaddr*>(&target.address), sizeof target.address) ==
         SOCKET_ERROR) {

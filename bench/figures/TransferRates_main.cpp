@@ -6,26 +6,24 @@
 // the program sends.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
 
-#include <QCryptographicHash>
-
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
 #include "bench/harness/HarnessRun.h"
+#include "bench/harness/LogFill.h"
 #include "bench/harness/ProcessStats.h"
+#include "bench/harness/ProgramTransfers.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
 #include "bench/harness/StreamPeer.h"
 
 namespace {
 
-constexpr double kDesignBytesPerSecond = 10000.0 / 0.050;
 constexpr int kLogPieces = 100000;
 constexpr double kWarmUpSeconds = 1.0;
 constexpr double kReceiveSeconds = 10.0;
@@ -33,64 +31,11 @@ constexpr std::size_t kSendFileBytes = 2'000'000;
 constexpr std::uint64_t kPeerLead = 32 * 1024;
 constexpr int kPeerSegment = 1460;
 
-// What a connection logs, in turn: received lines, a sent line, a notice,
-// a spacer line.
-void AppendTypicalPiece(int n) {
-    switch (n % 8) {
-        case 3: app.AppendLog("GET /index.html HTTP/1.0\r\n", Sent); break;
-        case 5: app.AppendLog("Verbindung vom Server getrennt", Notice); break;
-        case 7: app.AppendLog(" ", Plain); break;
-        default: app.AppendLog("HTTP/1.0 200 OK, line of received data with some length\r\n", Received); break;
-    }
-}
-
-void FillLog() {
-    const double start = Now();
-    for (int n = app.logSpans.GetCount(); n < kLogPieces; ++n) {
-        AppendTypicalPiece(n);
-        // The window thread paints and lays out as its message loop would.
-        if (n % 256 == 0) Pump(0);
-    }
-    Pump(20);
-    PrintNote("log filled with " + std::to_string(app.logSpans.GetCount()) + " pieces in " +
-              std::to_string(Now() - start) + " s");
-}
-
-// What one Sleep(50) of the worker really lasts.
-double MeasureSleepSeconds() {
-    double total = 0;
-    constexpr int kRounds = 20;
-    std::thread sleeper([&] {
-        for (int i = 0; i < kRounds; ++i) {
-            const double before = Now();
-            Sleep(50);
-            total += Now() - before;
-        }
-    });
-    sleeper.join();
-    return total / kRounds;
-}
-
-bool Connect(PeerListener& listener, PeerSocket* accepted, std::string* streamPath = nullptr) {
-    const std::string before = CurrentStreamPath();
-    SetTarget("127.0.0.1", listener.port());
-    ClickButton(app.connectButton);
-    if (!PumpUntil([] { return app.active.load() != 0; }, 10000)) return false;
-    *accepted = listener.Accept(5000);
-    if (streamPath) *streamPath = WaitNewStreamPath(before);
-    return accepted->valid();
-}
-
-void Disconnect() {
-    if (app.active) ClickButton(app.connectButton);
-    PumpUntil([] { return app.active.load() == 0; }, 5000);
-}
-
 void MeasureReceive(double sleepSeconds) {
     PeerListener listener(0, 16, 0, kPeerSegment);
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail("receive: the program did not connect to the peer");
         return;
     }
@@ -120,7 +65,7 @@ void MeasureReceive(double sleepSeconds) {
 
     sender.Stop();
     sender.Join();
-    Disconnect();
+    DisconnectProgram();
 
     const double rate = static_cast<double>(size1 - size0) / (t1 - t0);
     const double ticks = pieces > 0 ? pieces : 1;
@@ -137,45 +82,10 @@ void MeasureReceive(double sleepSeconds) {
 }
 
 void MeasureFileSend() {
-    std::string file(kSendFileBytes, '\0');
-    TextLines(11)(file.data(), file.size());
-    {
-        std::ofstream out("send.txt", std::ios::binary);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    }
-    PeerListener listener;
-    PeerSocket socket;
-    if (!Connect(listener, &socket)) {
-        Fail("file send: the program did not connect to the peer");
-        return;
-    }
-    StreamReader reader(std::move(socket));
-    // As the dialog's "Senden" hands the path over.
-    static const char kPath[] = "send.txt";
-    SendMessageA(app.mainWindow, UM_SEND_FILE, reinterpret_cast<WPARAM>(kPath), 0);
-    const int timeoutMs = static_cast<int>(kSendFileBytes / kDesignBytesPerSecond * 1000 * 2) + 10000;
-    const bool complete = PumpUntil([&] { return reader.Received() >= kSendFileBytes; }, timeoutMs);
-    Pump(100);
-    reader.Stop();
-    reader.Join();
-    Disconnect();
-    if (!complete) {
-        Fail("file send: the peer received " + std::to_string(reader.Received()) + " of " +
-             std::to_string(kSendFileBytes) + " bytes");
-        return;
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(file.data(), static_cast<qsizetype>(file.size())));
-    if (reader.Sha256Hex() != hash.result().toHex().toStdString()) Fail("file send: the peer received other bytes");
-
-    // The first chunk marks the start: the bytes behind it took the time
-    // between the first and the last arrival.
-    const double seconds = reader.LastByteAt() - reader.FirstByteAt();
-    const double rate = static_cast<double>(reader.Received() - 10000) / seconds;
+    const double rate = SendFileThroughProgram(kSendFileBytes);
+    if (rate <= 0) return;
     PrintFigure("file_send_rate", rate, "bytes/s");
     PrintFigure("file_send_vs_design", rate / kDesignBytesPerSecond, "ratio");
-    PrintNote("file send: " + std::to_string(reader.Received()) + " bytes in " + std::to_string(seconds) +
-              " s after the first chunk, log at " + std::to_string(app.logSpans.GetCount()) + " pieces");
 }
 
 }  // namespace
@@ -183,7 +93,7 @@ void MeasureFileSend() {
 int main(int argc, char** argv) {
     HarnessRun run(argc, argv, 600, "transfer rates");
     OpenProgramWindow();
-    FillLog();
+    FillLog(kLogPieces);
     const double sleepSeconds = MeasureSleepSeconds();
     PrintFigure("worker_sleep_50", sleepSeconds * 1000, "ms");
     MeasureReceive(sleepSeconds);

@@ -87,6 +87,12 @@ ByteSource TextLines(std::uint64_t seed) {
     };
 }
 
+ByteSource LineFreeText() {
+    return [n = std::uint64_t{0}](char* buffer, std::size_t size) mutable {
+        for (std::size_t i = 0; i < size; ++i, ++n) buffer[i] = static_cast<char>('!' + (n * 7 + n / 13) % 94);
+    };
+}
+
 PeerSocket& PeerSocket::operator=(PeerSocket&& other) noexcept {
     if (this != &other) {
         Close();

@@ -19,6 +19,8 @@ ByteSource RandomBytes(std::uint64_t seed);
 // Deterministic lines of printable text ending in CR LF, as a chatty
 // service sends them.
 ByteSource TextLines(std::uint64_t seed);
+// Printable text that never breaks its line.
+ByteSource LineFreeText();
 
 // One TCP socket; closed when the object goes.
 class PeerSocket {
@@ -105,6 +107,8 @@ public:
     // probe came (a quarter of a second and more), and every 7th to 18th
     // tick took only 3-8 KB of its 10000 bytes. With Ethernet's segments
     // (PeerListener's segment) and 32 KiB ahead, every tick takes its 10000.
+    // (That was with the system's own receive buffer; the program now sizes
+    // its own, and bench_user_path measures it against a flat-out peer.)
     StreamSender(PeerSocket socket, ByteSource source, std::uint64_t limit, std::uint64_t lead, TakenCount taken);
     ~StreamSender();
     StreamSender(const StreamSender&) = delete;

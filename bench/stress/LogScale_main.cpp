@@ -16,32 +16,15 @@
 #include "bench/harness/Arguments.h"
 #include "bench/harness/HarnessRun.h"
 #include "bench/harness/ProcessStats.h"
+#include "bench/harness/ProgramTransfers.h"
 #include "bench/harness/ProgramWindow.h"
 #include "bench/harness/Report.h"
 #include "bench/harness/StreamPeer.h"
 
 namespace {
 
-constexpr double kDesignBytesPerSecond = 10000.0 / 0.050;
 constexpr long long kKeepsAtLeast = 1 << 20;
 constexpr long long kHoldsAtMost = 4 << 20;
-
-// Printable text that never breaks its line.
-ByteSource LineFree() {
-    return [n = std::uint64_t{0}](char* buffer, std::size_t size) mutable {
-        for (std::size_t i = 0; i < size; ++i, ++n) buffer[i] = static_cast<char>('!' + (n * 7 + n / 13) % 94);
-    };
-}
-
-bool Connect(PeerListener& listener, PeerSocket* accepted, std::string* streamPath) {
-    const std::string before = CurrentStreamPath();
-    SetTarget("127.0.0.1", listener.port());
-    ClickButton(app.connectButton);
-    if (!PumpUntil([] { return app.active.load() != 0; }, 10000)) return false;
-    *accepted = listener.Accept(5000);
-    *streamPath = WaitNewStreamPath(before);
-    return accepted->valid();
-}
 
 void Disconnect() {
     if (app.active) ClickButton(app.connectButton);
@@ -55,7 +38,7 @@ void MeasureMemory(double megabytes) {
     PeerListener listener;
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail("memory: the program did not connect");
         return;
     }
@@ -104,13 +87,13 @@ void MeasureLineFree(double seconds) {
     PeerListener listener(0, 16, 0, 1460);
     PeerSocket socket;
     std::string path;
-    if (!Connect(listener, &socket, &path)) {
+    if (!ConnectProgram(listener, &socket, &path)) {
         Fail("line-free: the program did not connect");
         return;
     }
     // As fast as the program takes, a little ahead of it in Ethernet's
     // segments (see StreamSender).
-    StreamSender sender(std::move(socket), LineFree(), 0, 32 * 1024, TakenInto(path));
+    StreamSender sender(std::move(socket), LineFreeText(), 0, 32 * 1024, TakenInto(path));
     Pump(1000);
     TakeLongestPumpStall();
     const long long size0 = FileSize(path);

@@ -148,6 +148,8 @@ void PeerConnection::Reset() {
 
 void PeerConnection::ShrinkReceiveBuffer() { sockets::SetReceiveBuffer(socket_, 4096); }
 
+void PeerConnection::ShrinkSendBuffer() { sockets::SetSendBuffer(socket_, 4096); }
+
 PeerListener::PeerListener(std::uint16_t port, bool reuse) {
     socket_ = sockets::Open();
     if (socket_ == kNoPeerSocket) return;

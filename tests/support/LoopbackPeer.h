@@ -64,6 +64,9 @@ public:
     // A small receive buffer, so that the other side's sends soon block
     // while nobody reads.
     void ShrinkReceiveBuffer();
+    // A small send buffer, so that what it sends has to fit into the other
+    // side's receive buffer while nobody reads.
+    void ShrinkSendBuffer();
 
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kSenderEndTimeoutMs = 30000;

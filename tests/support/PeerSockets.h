@@ -45,5 +45,6 @@ int PendingBytes(PeerSocket socket);
 // The next Close resets the connection instead of closing it in order.
 void CloseAbortively(PeerSocket socket);
 void SetReceiveBuffer(PeerSocket socket, int bytes);
+void SetSendBuffer(PeerSocket socket, int bytes);
 
 }  // namespace peer_sockets

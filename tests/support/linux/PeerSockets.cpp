@@ -128,6 +128,10 @@ void SetReceiveBuffer(PeerSocket socket, int bytes) {
     ::setsockopt(Fd(socket), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
+void SetSendBuffer(PeerSocket socket, int bytes) {
+    ::setsockopt(Fd(socket), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
 }  // namespace peer_sockets
 
 bool LoopbackPortListening(std::uint16_t port) {

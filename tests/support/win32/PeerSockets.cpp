@@ -151,6 +151,10 @@ void SetReceiveBuffer(PeerSocket socket, int bytes) {
     setsockopt(Handle(socket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
 }
 
+void SetSendBuffer(PeerSocket socket, int bytes) {
+    setsockopt(Handle(socket), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+}
+
 }  // namespace peer_sockets
 
 bool LoopbackPortListening(std::uint16_t port) {
