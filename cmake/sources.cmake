@@ -116,6 +116,7 @@ set(KESTRUNE_CORE_SOURCES
     net/PortText.cpp
     net/Receiving.cpp
     net/Sending.cpp
+    net/SendingEditor.cpp
     net/SocketPoll.cpp
     tools/AddressLookup.cpp
     tools/DialogPlacement.cpp
