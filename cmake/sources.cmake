@@ -74,6 +74,7 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
 
 # The kernel: threads, time, files and the module's path (Linux).
 set(KESTRUNE_KERNEL_POSIX_SOURCES
+    platform/posix/file_size_signal.cpp
     platform/posix/files.cpp
     platform/posix/module_file_name.cpp
     platform/posix/process_id.cpp

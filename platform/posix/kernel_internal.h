@@ -5,3 +5,6 @@
 
 // The program's module instance handle (what WinMain receives).
 HINSTANCE ModuleInstance();
+// Lets writes past the process's file size limit fail instead of ending
+// the process; part of the layer's start.
+void IgnoreFileSizeSignal();

@@ -82,8 +82,10 @@ void StopLayer() {
     EndWindowThread();
 }
 
-// Run by Qt's application object as it is constructed, on its thread.
+// Run by Qt's application object as it is constructed, on its thread: the
+// start of every process of the program, before any file is written.
 void StartLayer() {
+    IgnoreFileSizeSignal();
     HandOffState& state = State();
     state.windowThread.store(GetCurrentThreadId(), std::memory_order_release);
     state.applicationAlive = true;
