@@ -215,6 +215,23 @@ std::string Shown(const std::string& text) {
            " bytes)";
 }
 
+// A text that the buffers do not take whole, within the editor's limit, so
+// that keys typed behind it still go in.
+std::string TextToWait() { return TypedText(1).substr(0, 30000); }
+
+// What the peer receives within a deadline, up to count bytes and what
+// follows them at once, while the window thread serves the worker.
+std::string ReceivedWhilePumping(PeerConnection& peer, std::size_t count) {
+    std::string received;
+    PumpUntil(
+        [&] {
+            received += peer.ReadAvailable(1, 5);
+            return received.size() >= count;
+        },
+        10000);
+    return received + peer.ReadAvailable(100, 500);
+}
+
 // The caret and selection of the input editor, as the user has them.
 CHARRANGE Selection() {
     CHARRANGE range = {-1, -1};
@@ -232,8 +249,7 @@ class TypingWhileATextWaits : public StalledPeerTest, public testing::WithParamI
 
 TEST_P(TypingWhileATextWaits, KeysStayInOrderWhereTheCaretIs) {
     const TypingCase& c = GetParam();
-    // Within the editor's limit, so that the keys typed after it still go in.
-    const std::string waiting = TypedText(1).substr(0, 30000);
+    const std::string waiting = TextToWait();
     SetText(app.inputEdit, waiting);
     // The caret at the end, as after pasting the text.
     PressKey(app.inputEdit, VK_END, true);
@@ -320,15 +336,7 @@ TEST_F(StalledPeerTest, TextsThatFailedKeepTheirLinesForTheResend) {
         PressKey(app.inputEdit, VK_RETURN, true);
     }
     const std::string wire = lines + "\r\n";
-    std::string received;
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            received += nextPeer.ReadAvailable(1, 5);
-            return received.size() >= wire.size();
-        },
-        10000));
-    received += nextPeer.ReadAvailable(100, 500);
-    EXPECT_EQ(received, wire);
+    EXPECT_EQ(ReceivedWhilePumping(nextPeer, wire.size()), wire);
     EXPECT_EQ(TextOf(app.inputEdit), "");
 }
 
@@ -357,6 +365,37 @@ TEST_F(StalledPeerTest, AWaitingTextNeverGoesToTheNextConnection) {
     // What the next peer gets first is what was typed for it.
     TypeAndSend("neu");
     EXPECT_EQ(nextPeer.ReadExactly(5), "neu\r\n");
+}
+
+TEST_F(StalledPeerTest, TextTypedForTheNextConnectionGoesOutBehindTheOneThatFails) {
+    StopWorker();
+    TypeAndSend(TextToWait());
+    ASSERT_EQ(app.sentBytes.load(), 0) << "the text did not wait";
+    PeerListener next;
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    // Connected as the worker's next tick connects, before it sends.
+    ConnectClientTo(next.port());
+    PeerConnection nextPeer = next.Accept();
+    ASSERT_TRUE(nextPeer.valid());
+    // Typed behind the waiting text, for the new connection.
+    PressKey(app.inputEdit, VK_END, true);
+    TypeText(app.inputEdit, "neu");
+    {
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+    ASSERT_TRUE(TextOf(app.inputEdit) == TextToWait() + "neu") << Shown(TextOf(app.inputEdit));
+
+    StartWorker();
+
+    EXPECT_EQ(ReceivedWhilePumping(nextPeer, 5), "neu\r\n");
+    // The text that failed stays, as it was typed, and nothing else.
+    EXPECT_TRUE(PumpUntil([] { return TextOf(app.inputEdit) == TextToWait(); }, 10000))
+        << Shown(TextOf(app.inputEdit));
+    EXPECT_TRUE(LogText().ends_with("< ! Fehler beim Senden< neu\r\n")) << "the log ends " << Shown(LogText());
 }
 
 TEST_F(StalledPeerTest, CtrlReturnAfterThePeerResetFailsAtOnceAndKeepsTheText) {
