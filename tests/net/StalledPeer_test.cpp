@@ -320,9 +320,9 @@ TEST_F(StalledPeerTest, TextsThatFailedKeepTheirLinesForTheResend) {
     // not wake (Wine's).
     peer_.Reset();
     const std::string lines = "USER alice\r\nPASS secret\r\nQUIT";
-    EXPECT_TRUE(PumpUntil([&] { return TextOf(app.inputEdit) == lines; }, 10000))
+    const std::string failures = "< ! Fehler beim Senden< ! Fehler beim Senden< ! Fehler beim Senden";
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(app.inputEdit) == lines && LogText().ends_with(failures); }, 10000))
         << "the editor holds " << Shown(TextOf(app.inputEdit)) << "; the log ends " << Shown(LogText());
-    EXPECT_TRUE(LogEndsWith("< ! Fehler beim Senden< ! Fehler beim Senden< ! Fehler beim Senden"));
 
     // One resend to the next peer gives it the same three lines.
     PeerListener next;
