@@ -3,6 +3,7 @@
 // the peer gets once it reads is every text and file chunk whole, in order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -244,6 +245,8 @@ struct TypingCase {
     bool byButton;    // "Senden", else Ctrl+Return
     int caretMoves;   // presses of the left arrow key after the first keys
 };
+
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
 
 class TypingWhileATextWaits : public StalledPeerTest, public testing::WithParamInterface<TypingCase> {};
 

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <ostream>
 #include <string>
 
 #include "platform/qt/window_internal.h"
@@ -293,6 +294,8 @@ struct UndoCase {
     BOOL canUndo;  // EM_REPLACESEL's wParam
     const char* afterUndo;
 };
+
+void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.name; }
 
 class RichEditUndo : public RichEditTest, public testing::WithParamInterface<UndoCase> {};
 
