@@ -242,8 +242,8 @@ CHARRANGE Selection() {
 
 struct TypingCase {
     const char* name;
-    bool byButton;    // "Senden", else Ctrl+Return
-    int caretMoves;   // presses of the left arrow key after the first keys
+    bool byButton;   // "Senden", else Ctrl+Return
+    int caretMoves;  // presses of the left arrow key after the first keys
 };
 
 void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
@@ -396,8 +396,7 @@ TEST_F(StalledPeerTest, TextTypedForTheNextConnectionGoesOutBehindTheOneThatFail
 
     EXPECT_EQ(ReceivedWhilePumping(nextPeer, 5), "neu\r\n");
     // The text that failed stays, as it was typed, and nothing else.
-    EXPECT_TRUE(PumpUntil([] { return TextOf(app.inputEdit) == TextToWait(); }, 10000))
-        << Shown(TextOf(app.inputEdit));
+    EXPECT_TRUE(PumpUntil([] { return TextOf(app.inputEdit) == TextToWait(); }, 10000)) << Shown(TextOf(app.inputEdit));
     EXPECT_TRUE(LogText().ends_with("< ! Fehler beim Senden< neu\r\n")) << "the log ends " << Shown(LogText());
 }
 

@@ -30,16 +30,15 @@ void RunProgramClosingAfter(std::vector<Stage> stages) {
         std::fflush(stderr);
         std::_Exit(2);
     }).detach();
-    RepeatOnWindowThreadFor(
-        (kProgramDeadlineS + 10) * 1000,
-        [next, stages] {
-            if (!app.mainWindow || !IsWindow(app.mainWindow)) return false;
-            while (*next < stages.size() && stages[*next]()) ++*next;
-            if (*next < stages.size()) return false;
-            PostMessageA(app.mainWindow, WM_CLOSE, 0, 0);
-            return true;
-        },
-        10);
+    RepeatOnWindowThreadFor((kProgramDeadlineS + 10) * 1000,
+                            [next, stages] {
+                                if (!app.mainWindow || !IsWindow(app.mainWindow)) return false;
+                                while (*next < stages.size() && stages[*next]()) ++*next;
+                                if (*next < stages.size()) return false;
+                                PostMessageA(app.mainWindow, WM_CLOSE, 0, 0);
+                                return true;
+                            },
+                            10);
     char commandLine[] = "";
     EndAsTheProgramEnds(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT));
 }
