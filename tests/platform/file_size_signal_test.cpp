@@ -158,7 +158,8 @@ TEST(FileSizeLimitProgram, RunsTheCaseNamedInTheEnvironment) {
                 for (Stage& stage : c.thenStages()) stages.push_back(std::move(stage));
                 return stages;
             },
-            [&c](PeerConnection& peer) { peer.SendAll(c.peerBytes); });
+            // A copy: the peer's thread is not waited for at the end.
+            [bytes = c.peerBytes](PeerConnection& peer) { peer.SendAll(bytes); });
     }
     FAIL() << "no case " << name;
 }
