@@ -343,6 +343,31 @@ TEST_F(StalledPeerTest, TextsThatFailedKeepTheirLinesForTheResend) {
     EXPECT_EQ(TextOf(app.inputEdit), "");
 }
 
+TEST_F(StalledPeerTest, AFailedTextKeepsItsLineEndInAFullEditor) {
+    ASSERT_NO_FATAL_FAILURE(StartFileSendThatBlocks(FileBytes(8 * kChunk)));
+    const std::string waiting = TextToWait();
+    SetText(app.inputEdit, waiting);
+    PressKey(app.inputEdit, VK_END, true);
+    {
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+    // What follows it fills the editor to its limit.
+    const auto limit = static_cast<std::size_t>(SendMessageA(app.inputEdit, EM_GETLIMITTEXT, 0, 0));
+    ASSERT_GT(limit, waiting.size());
+    const std::string behind(limit - waiting.size(), 'x');
+    SetText(app.inputEdit, waiting + behind);
+
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    peer_.Reset();
+
+    const std::string kept = waiting + "\r\n" + behind;
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(app.inputEdit) == kept; }, 10000)) << Shown(TextOf(app.inputEdit));
+}
+
 TEST_F(StalledPeerTest, AWaitingTextNeverGoesToTheNextConnection) {
     // No worker: the text waits over the reconnect, as when "Trennen" and
     // "Verbinden" come within one period of the worker, whose next tick
