@@ -82,10 +82,8 @@ void StopLayer() {
     EndWindowThread();
 }
 
-// Run by Qt's application object as it is constructed, on its thread: the
-// start of every process of the program, before any file is written.
+// Run by Qt's application object as it is constructed, on its thread.
 void StartLayer() {
-    IgnoreFileSizeSignal();
     HandOffState& state = State();
     state.windowThread.store(GetCurrentThreadId(), std::memory_order_release);
     state.applicationAlive = true;
