@@ -3,9 +3,7 @@
 // sends what goes out at once and hands the rest to the worker, which sends
 // it before anything else it sends. A text stays at the start of the editor
 // until it has gone out whole (net/SendingEditor.cpp).
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <string>
