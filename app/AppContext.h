@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "log/LogKind.h"
 #include "log/LogSpanList.h"
@@ -126,6 +127,11 @@ public:
     fd_set lookupReadSet;
     timeval pollTimeout;
     sockaddr_in serverAddress;
+    // Numbers the connections of dataSocket: a new number whenever it is
+    // replaced or takes a client, so that a number, unlike a socket handle
+    // (Windows hands a closed one out again at once), never names two
+    // connections. Guarded by connectionLock.
+    std::uint64_t connectionNumber;
     SharedFlag connectRequested;
     SharedFlag sendRequested;
     SharedFlag active;
@@ -156,9 +162,9 @@ public:
     SharedFlag lookupConnected;
 
     // Guards the connection's sockets and their state (dataSocket,
-    // listenSocket, serverAddress, dataReadSet) for short socket and field
-    // work only: never held across a call into a window, a blocking connect
-    // or send, or a message box.
+    // listenSocket, serverAddress, dataReadSet, connectionNumber) for short
+    // socket and field work only: never held across a call into a window, a
+    // blocking connect or send, or a message box.
     std::mutex connectionLock;
     // Keeps the sends on the connection apart, so typed text and file chunks
     // never interleave on the wire: held across every send on dataSocket.
@@ -171,6 +177,10 @@ public:
     // start of the input editor until they are out (net/Sending.cpp).
     std::deque<PendingText> pendingTexts;
     std::uint32_t pendingSerial;
+    // The texts that failed, each with its line end, as they stand at the
+    // start of the input editor before the texts that still wait behind
+    // them; empty once nothing waits. Window thread only.
+    std::string keptInput;
     // Held by the worker while it appends to the stream file, so that the
     // exit never ends the process in the middle of an append. Only the exit
     // waits for it, and only briefly, so it may be held across the notices

@@ -75,6 +75,7 @@ set(KESTRUNE_SOCKETS_POSIX_SOURCES
 
 # The kernel: threads, time, files and the module's path (Linux).
 set(KESTRUNE_KERNEL_POSIX_SOURCES
+    platform/posix/file_size_signal.cpp
     platform/posix/files.cpp
     platform/posix/module_file_name.cpp
     platform/posix/threads.cpp
@@ -118,6 +119,7 @@ set(KESTRUNE_CORE_SOURCES
     net/ReceiveBuffer.cpp
     net/Receiving.cpp
     net/Sending.cpp
+    net/SendingEditor.cpp
     net/SocketPoll.cpp
     tools/AddressLookup.cpp
     tools/DialogPlacement.cpp

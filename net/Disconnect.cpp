@@ -14,6 +14,7 @@ void AppContext::Disconnect() {
         closesocket(listenSocket);
         dataSocket = socket(AF_INET, SOCK_STREAM, 0);
         listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+        ++connectionNumber;
     }
     // Window calls only outside the lock: from the worker they wait for the
     // window thread.

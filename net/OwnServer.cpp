@@ -66,6 +66,7 @@ void AppContext::AcceptStep() {
     ioctlsocket(accepted, FIONBIO, &blocking);
     closesocket(dataSocket);
     dataSocket = accepted;
+    ++connectionNumber;
     // One client at a time: nothing listens while it is connected.
     closesocket(listenSocket);
     listenSocket = socket(AF_INET, SOCK_STREAM, 0);

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sockets.h"
-
 struct PendingText {
     // Tells the texts apart when their end is reported.
     std::uint32_t serial;
-    // The connection it was typed for; once that has ended, the send fails
-    // instead of going to the next connection.
-    SOCKET socket;
+    // The connection it was typed for (a connectionNumber, 0 for none); once
+    // that has ended, the send fails instead of going to the next connection,
+    // whatever socket handle that one has.
+    std::uint64_t connection;
     // The editor's text followed by CR LF, as it goes out.
     std::string bytes;
     // How much of bytes is the editor's text (all but the CR LF).

@@ -32,6 +32,7 @@ void ServeNextClient(AppContext& context) {
         closesocket(context.listenSocket);
         context.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
         context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+        ++context.connectionNumber;
         listening = ListenOnServerAddress(context);
         // The server stops: its controls stay as they are until the next
         // attempt or disconnect.

@@ -1,79 +1,72 @@
-// Sending the input editor's text, followed by CR LF. The window thread never
-// waits on the network: Ctrl+Return sends what goes out at once and hands the
-// rest to the worker, which sends it before anything else it sends. A text
-// stays at the start of the editor until it has gone out whole.
-#include <cstdio>
-#include <cstring>
-#include <memory>
+// Sending the input editor's text, followed by CR LF, on the connection it
+// was typed for. The window thread never waits on the network: Ctrl+Return
+// sends what goes out at once and hands the rest to the worker, which sends
+// it before anything else it sends. A text stays at the start of the editor
+// until it has gone out whole (net/SendingEditor.cpp).
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <string>
 
 #include "app/AppContext.h"
 #include "app/PrivateMessages.h"
+#include "net/SendingEditor.h"
 
 namespace {
 
-// Takes the text that went out from the editor. The editor may hold more
-// than was sent by now: what was typed meanwhile stays, and a text changed
-// otherwise is left as it is rather than lost. Window thread, so nothing is
-// typed between the read and the rewrite.
-void RemoveSentText(HWND editor, const char* sent, int sentLength) {
-    // Nothing to take for an empty text: the editor is empty or was typed
-    // into meanwhile.
-    if (sentLength == 0) return;
-    const int length = GetWindowTextLengthA(editor);
-    if (length < sentLength) return;
-    std::unique_ptr<char[]> current(new (std::nothrow) char[length + 1]());
-    if (!current) return;
-    const int read = GetWindowTextA(editor, current.get(), length + 1);
-    if (read < sentLength || std::memcmp(current.get(), sent, static_cast<std::size_t>(sentLength)) != 0) return;
-    SetWindowTextA(editor, current.get() + sentLength);
-}
-
 bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
-// The editor's text; false when there is no memory for it. Window thread.
-bool ReadEditor(HWND editor, std::string* text) {
-    try {
-        const int length = GetWindowTextLengthA(editor);
-        text->assign(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-        GetWindowTextA(editor, text->data(), static_cast<int>(text->size()));
-        text->resize(std::strlen(text->c_str()));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-// Where typed text goes: the connection's socket while one is up, or none,
-// so that the send fails as on a socket that is not connected. Read with
+// The connection typed text goes to: the one that is up, or none (0), so
+// that the send fails as on a socket that is not connected. Read with
 // active under the lock, so it is never a socket that is still connecting.
-SOCKET SendTarget(AppContext& context) {
+std::uint64_t CurrentConnection(AppContext& context) {
     std::lock_guard<std::mutex> lock(context.connectionLock);
-    return context.active ? context.dataSocket : INVALID_SOCKET;
+    return context.active ? context.connectionNumber : 0;
 }
 
-// What of the bytes goes out now, without waiting. The socket is
+// The socket of connection while that is the one up, else none. The caller
+// holds connectionLock.
+SOCKET SocketOf(const AppContext& context, std::uint64_t connection) {
+    const bool up = connection != 0 && context.active && connection == context.connectionNumber;
+    return up ? context.dataSocket : INVALID_SOCKET;
+}
+
+// Sends what of the rest of text goes out now, without waiting; false when
+// the send failed (its connection has ended). Under connectionLock, which a
+// send that does not wait may hold, so the connection cannot end and its
+// handle go to another between the test and the send. The socket is
 // non-blocking for this one call; the worker, which sends blocking, sends
 // only under sendLock, which the caller holds.
-int SendWithoutWaiting(SOCKET socket, const char* bytes, int length) {
+bool SendWithoutWaiting(AppContext& context, PendingText& text) {
+    std::lock_guard<std::mutex> lock(context.connectionLock);
+    const SOCKET socket = SocketOf(context, text.connection);
+    if (socket == INVALID_SOCKET) return false;
     u_long nonBlocking = 1;
     ioctlsocket(socket, FIONBIO, &nonBlocking);
-    const int sent = send(socket, bytes, length, 0);
+    const int sent = send(socket, text.bytes.data() + text.sent, static_cast<int>(text.bytes.size() - text.sent), 0);
     const int error = WSAGetLastError();
     u_long blocking = 0;
     ioctlsocket(socket, FIONBIO, &blocking);
-    if (sent == SOCKET_ERROR) WSASetLastError(error);
-    return sent;
+    if (sent == SOCKET_ERROR) return error == WSAEWOULDBLOCK;
+    text.sent += static_cast<std::size_t>(sent);
+    return true;
 }
 
 // The rest of a text, blocking. Worker, with sendLock held. False when the
 // send failed: the connection has ended.
-bool SendRest(PendingText& text) {
+bool SendRest(AppContext& context, PendingText& text) {
     while (text.sent < text.bytes.size()) {
+        SOCKET socket;
+        {
+            std::lock_guard<std::mutex> lock(context.connectionLock);
+            socket = SocketOf(context, text.connection);
+        }
+        // Only the worker connects: a Disconnect meanwhile leaves this
+        // handle closed or on a socket that is not connected, so the send
+        // fails rather than reach another connection.
+        if (socket == INVALID_SOCKET) return false;
         const int sent =
-            send(text.socket, text.bytes.data() + text.sent, static_cast<int>(text.bytes.size() - text.sent), 0);
+            send(socket, text.bytes.data() + text.sent, static_cast<int>(text.bytes.size() - text.sent), 0);
         if (sent == SOCKET_ERROR) return false;
         text.sent += static_cast<std::size_t>(sent);
     }
@@ -110,9 +103,7 @@ void SendAtOnce(AppContext& context, std::uint32_t serial) {
         // Stays in place: only the holder of sendLock takes the first text.
         text = &context.pendingTexts.front();
     }
-    const int sent = SendWithoutWaiting(text->socket, text->bytes.data(), static_cast<int>(text->bytes.size()));
-    const bool failed = sent == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK;
-    if (sent != SOCKET_ERROR) text->sent += static_cast<std::size_t>(sent);
+    const bool failed = !SendWithoutWaiting(context, *text);
     // What did not go out waits for the worker, and with it what follows.
     if (!failed && text->sent < text->bytes.size()) return;
 
@@ -121,10 +112,10 @@ void SendAtOnce(AppContext& context, std::uint32_t serial) {
     turn.unlock();
     if (failed) {
         ReportFailed(context);
-        return;
+    } else {
+        ReportSent(context, done);
     }
-    ReportSent(context, done);
-    RemoveSentText(context.inputEdit, done.bytes.data(), static_cast<int>(done.textLength));
+    SettleInEditor(context, done, !failed);
 }
 
 }  // namespace
@@ -132,20 +123,13 @@ void SendAtOnce(AppContext& context, std::uint32_t serial) {
 std::uint32_t AppContext::QueueInputText() {
     std::string typed;
     if (!ReadEditor(inputEdit, &typed)) return 0;
-    const SOCKET target = SendTarget(*this);
+    const std::uint64_t target = CurrentConnection(*this);
     try {
         std::lock_guard<std::mutex> lock(pendingLock);
-        // The texts that wait stand at the start of the editor: only what
-        // follows them is new. An editor changed otherwise is sent as it is.
-        std::size_t waiting = 0;
-        for (const PendingText& text : pendingTexts) {
-            if (waiting + text.textLength > typed.size() ||
-                typed.compare(waiting, text.textLength, text.bytes, 0, text.textLength) != 0) {
-                waiting = 0;
-                break;
-            }
-            waiting += text.textLength;
-        }
+        const std::size_t waiting = WaitingEnd(*this, typed);
+        // An editor changed otherwise is sent as it is, the failed texts
+        // kept in it too.
+        if (waiting == 0) keptInput.clear();
         if (++pendingSerial == 0) ++pendingSerial;  // 0 says "none"
         PendingText text{pendingSerial, target, typed.substr(waiting) + "\r\n", typed.size() - waiting, 0};
         pendingTexts.push_back(std::move(text));
@@ -158,7 +142,7 @@ std::uint32_t AppContext::QueueInputText() {
 void AppContext::FinishPendingText(std::uint32_t serial, bool sentWhole) {
     PendingText done;
     if (!TakeFirst(*this, serial, &done)) return;
-    if (sentWhole) RemoveSentText(inputEdit, done.bytes.data(), static_cast<int>(done.textLength));
+    SettleInEditor(*this, done, sentWhole);
 }
 
 std::unique_lock<std::mutex> AppContext::TakeSendTurn() {
@@ -170,7 +154,7 @@ std::unique_lock<std::mutex> AppContext::TakeSendTurn() {
             if (!pendingTexts.empty()) text = &pendingTexts.front();
         }
         if (text == nullptr) return turn;
-        const bool sentWhole = SendRest(*text);
+        const bool sentWhole = SendRest(*this, *text);
         // The first text stays in place until its end is reported: the
         // window thread takes only its own text, and only when it is first.
         turn.unlock();

@@ -1,6 +1,7 @@
 // The module, its libraries and the initialisation calls. The rich-edit
 // control is part of the layer, so loading its library only has to succeed.
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include "platform/posix/kernel_internal.h"
 #include "platform/window_system.h"
@@ -34,3 +35,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     if (instance || name != IDC_ARROW) return nullptr;
     return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(0x00010003));
 }
+
+// Run by Qt's application object as it is constructed: at every start of the
+// program, before any file is written.
+Q_COREAPP_STARTUP_FUNCTION(IgnoreFileSizeSignal)

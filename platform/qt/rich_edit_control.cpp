@@ -199,6 +199,13 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
             const std::size_t room = state->limit > kept ? state->limit - kept : 0;
             if (bytes.size() > room) bytes = bytes.substr(0, room);
             ReplaceBytes(*state, state->SelectionMin(), state->SelectionMax(), bytes);
+            // A replacement that cannot be undone (wParam FALSE) leaves, as
+            // on Windows, nothing before it to undo either: an undo would
+            // take the text back to what it no longer is.
+            QTextDocument* document = edit->document();
+            if (!wParam && (document->isUndoAvailable() || document->isRedoAvailable())) {
+                document->clearUndoRedoStacks();
+            }
             return 0;
         }
         case EM_GETTEXTRANGE: {

@@ -3,6 +3,7 @@
 // the peer gets once it reads is every text and file chunk whole, in order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +209,222 @@ TEST_F(StalledPeerTest, TrennenAnswersAndTheWaitingTextStays) {
     EXPECT_EQ(TextOf(app.inputEdit), TypedText(2));
     EXPECT_EQ(app.sentBytes.load(), sentBefore);
     EXPECT_EQ(TextOf(app.sentLabel), "gesendete Bytes  :  " + std::to_string(sentBefore));
+}
+
+// A text as a failure message shows it: long ones by their ends and size.
+std::string Shown(const std::string& text) {
+    if (text.size() <= 80) return "\"" + text + "\"";
+    return "\"" + text.substr(0, 20) + "..." + text.substr(text.size() - 40) + "\" (" + std::to_string(text.size()) +
+           " bytes)";
+}
+
+// A text that the buffers do not take whole, within the editor's limit, so
+// that keys typed behind it still go in.
+std::string TextToWait() { return TypedText(1).substr(0, 30000); }
+
+// What the peer receives within a deadline, up to count bytes and what
+// follows them at once, while the window thread serves the worker.
+std::string ReceivedWhilePumping(PeerConnection& peer, std::size_t count) {
+    std::string received;
+    PumpUntil(
+        [&] {
+            received += peer.ReadAvailable(1, 5);
+            return received.size() >= count;
+        },
+        10000);
+    return received + peer.ReadAvailable(100, 500);
+}
+
+// The caret and selection of the input editor, as the user has them.
+CHARRANGE Selection() {
+    CHARRANGE range = {-1, -1};
+    SendMessageA(app.inputEdit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range;
+}
+
+struct TypingCase {
+    const char* name;
+    bool byButton;   // "Senden", else Ctrl+Return
+    int caretMoves;  // presses of the left arrow key after the first keys
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
+
+class TypingWhileATextWaits : public StalledPeerTest, public testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingWhileATextWaits, KeysStayInOrderWhereTheCaretIs) {
+    const TypingCase& c = GetParam();
+    const std::string waiting = TextToWait();
+    SetText(app.inputEdit, waiting);
+    // The caret at the end, as after pasting the text.
+    PressKey(app.inputEdit, VK_END, true);
+    {
+        ReturnDeadline deadline(c.byButton ? "\"Senden\"" : "Ctrl+Return", ReleaseTheSend);
+        if (c.byButton) {
+            Click(app.sendButton);
+        } else {
+            PressKey(app.inputEdit, VK_RETURN, true);
+        }
+    }
+    ASSERT_TRUE(PumpUntil([this] { return peer_.PendingBytes() > 0; }, 10000)) << "the send did not begin";
+
+    // Keys while the text waits for the peer, which reads nothing yet.
+    const std::string first = "the quick brown fox ";
+    TypeText(app.inputEdit, first);
+    for (int i = 0; i < c.caretMoves; ++i) PressKey(app.inputEdit, VK_LEFT);
+    ASSERT_TRUE(TextOf(app.inputEdit) == waiting + first) << "the text did not wait: " << Shown(TextOf(app.inputEdit));
+    const LONG caret = static_cast<LONG>(first.size()) - c.caretMoves;
+
+    // The peer reads: the text goes out and leaves the editor; the caret
+    // stays with the keys typed.
+    std::string received;
+    std::thread reader([&] { received = peer_.ReadExactly(waiting.size() + 2, 30000); });
+    const bool out = PumpUntil([&] { return TextOf(app.inputEdit) == first; }, 30000);
+    reader.join();
+    ASSERT_TRUE(out) << "the sent text is still in the editor";
+    EXPECT_TRUE(received == waiting + "\r\n");
+    EXPECT_EQ(Selection().cpMin, caret);
+    EXPECT_EQ(Selection().cpMax, caret);
+
+    const std::string then = "jumps over the lazy dog ";
+    TypeText(app.inputEdit, then);
+    std::string expected = first;
+    expected.insert(static_cast<std::size_t>(caret), then);
+    EXPECT_EQ(TextOf(app.inputEdit), expected);
+    EXPECT_EQ(Selection().cpMin, caret + static_cast<LONG>(then.size()));
+    EXPECT_EQ(Selection().cpMax, caret + static_cast<LONG>(then.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypingWhileATextWaits,
+                         testing::Values(TypingCase{"CtrlReturnCaretAtTheEnd", false, 0},
+                                         TypingCase{"CtrlReturnCaretMoved", false, 4},
+                                         TypingCase{"SendenCaretAtTheEnd", true, 0},
+                                         TypingCase{"SendenCaretMoved", true, 4}),
+                         [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+// Texts typed and sent, each with Ctrl+Return, while the file takes the
+// connection: they wait behind it.
+void TypeAndSendEach(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        TypeText(app.inputEdit, text);
+        ReturnDeadline deadline("Ctrl+Return", [] { closesocket(app.dataSocket); });
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+}
+
+TEST_F(StalledPeerTest, TextsThatFailedKeepTheirLinesForTheResend) {
+    ASSERT_NO_FATAL_FAILURE(StartFileSendThatBlocks(FileBytes(8 * kChunk)));
+    TypeAndSendEach({"USER alice", "PASS secret", "QUIT"});
+    ASSERT_EQ(TextOf(app.inputEdit), "USER alicePASS secretQUIT") << "the texts did not wait";
+
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    // The peer goes too: it ends a send that the close of the socket does
+    // not wake (Wine's).
+    peer_.Reset();
+    const std::string lines = "USER alice\r\nPASS secret\r\nQUIT";
+    const std::string failures = "< ! Fehler beim Senden< ! Fehler beim Senden< ! Fehler beim Senden";
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(app.inputEdit) == lines && LogText().ends_with(failures); }, 10000))
+        << "the editor holds " << Shown(TextOf(app.inputEdit)) << "; the log ends " << Shown(LogText());
+
+    // One resend to the next peer gives it the same three lines.
+    PeerListener next;
+    SetTarget("127.0.0.1", std::to_string(next.port()));
+    Click(app.connectButton);
+    ASSERT_TRUE(PumpUntil([] { return TextOf(app.connectButton) == "Trennen"; }, 10000));
+    PeerConnection nextPeer = next.Accept();
+    ASSERT_TRUE(nextPeer.valid());
+    {
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+    const std::string wire = lines + "\r\n";
+    EXPECT_EQ(ReceivedWhilePumping(nextPeer, wire.size()), wire);
+    EXPECT_EQ(TextOf(app.inputEdit), "");
+}
+
+TEST_F(StalledPeerTest, AFailedTextKeepsItsLineEndInAFullEditor) {
+    ASSERT_NO_FATAL_FAILURE(StartFileSendThatBlocks(FileBytes(8 * kChunk)));
+    const std::string waiting = TextToWait();
+    SetText(app.inputEdit, waiting);
+    PressKey(app.inputEdit, VK_END, true);
+    {
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+    // What follows it fills the editor to its limit.
+    const auto limit = static_cast<std::size_t>(SendMessageA(app.inputEdit, EM_GETLIMITTEXT, 0, 0));
+    ASSERT_GT(limit, waiting.size());
+    const std::string behind(limit - waiting.size(), 'x');
+    SetText(app.inputEdit, waiting + behind);
+
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    peer_.Reset();
+
+    const std::string kept = waiting + "\r\n" + behind;
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(app.inputEdit) == kept; }, 10000)) << Shown(TextOf(app.inputEdit));
+}
+
+TEST_F(StalledPeerTest, AWaitingTextNeverGoesToTheNextConnection) {
+    // No worker: the text waits over the reconnect, as when "Trennen" and
+    // "Verbinden" come within one period of the worker, whose next tick
+    // connects before it sends.
+    StopWorker();
+    TypeAndSend(TypedText(1));
+    ASSERT_EQ(app.sentBytes.load(), 0) << "the text did not wait";
+    PeerListener next;
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    SetTarget("127.0.0.1", std::to_string(next.port()));
+    Click(app.connectButton);
+    StartWorker();
+    ASSERT_TRUE(PumpUntil([] { return TextOf(app.connectButton) == "Trennen"; }, 10000));
+    PeerConnection nextPeer = next.Accept();
+    ASSERT_TRUE(nextPeer.valid());
+    EXPECT_TRUE(PumpUntil([] { return LogText().ends_with("< ! Fehler beim Senden"); }, 10000))
+        << "the log ends " << Shown(LogText());
+    EXPECT_TRUE(TextOf(app.inputEdit) == TypedText(1)) << Shown(TextOf(app.inputEdit));
+
+    // What the next peer gets first is what was typed for it.
+    TypeAndSend("neu");
+    EXPECT_EQ(nextPeer.ReadExactly(5), "neu\r\n");
+}
+
+TEST_F(StalledPeerTest, TextTypedForTheNextConnectionGoesOutBehindTheOneThatFails) {
+    StopWorker();
+    TypeAndSend(TextToWait());
+    ASSERT_EQ(app.sentBytes.load(), 0) << "the text did not wait";
+    PeerListener next;
+    {
+        ReturnDeadline deadline("\"Trennen\"", ReleaseTheSend);
+        Click(app.connectButton);
+    }
+    // Connected as the worker's next tick connects, before it sends.
+    ConnectClientTo(next.port());
+    PeerConnection nextPeer = next.Accept();
+    ASSERT_TRUE(nextPeer.valid());
+    // Typed behind the waiting text, for the new connection.
+    PressKey(app.inputEdit, VK_END, true);
+    TypeText(app.inputEdit, "neu");
+    {
+        ReturnDeadline deadline("Ctrl+Return", ReleaseTheSend);
+        PressKey(app.inputEdit, VK_RETURN, true);
+    }
+    ASSERT_TRUE(TextOf(app.inputEdit) == TextToWait() + "neu") << Shown(TextOf(app.inputEdit));
+
+    StartWorker();
+
+    EXPECT_EQ(ReceivedWhilePumping(nextPeer, 5), "neu\r\n");
+    // The text that failed stays, as it was typed, and nothing else.
+    EXPECT_TRUE(PumpUntil([] { return TextOf(app.inputEdit) == TextToWait(); }, 10000)) << Shown(TextOf(app.inputEdit));
+    EXPECT_TRUE(LogText().ends_with("< ! Fehler beim Senden< neu\r\n")) << "the log ends " << Shown(LogText());
 }
 
 TEST_F(StalledPeerTest, CtrlReturnAfterThePeerResetFailsAtOnceAndKeepsTheText) {

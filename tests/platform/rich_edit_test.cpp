@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <ostream>
 #include <string>
 
 #include "platform/posix/kernel_internal.h"
@@ -288,6 +289,38 @@ TEST_F(RichEditTest, LinesScrolledIntoViewAreLaidOutAndTheCaretStaysInView) {
     ASSERT_GT(twoLines.layout()->lineCount(), 0);
     EXPECT_EQ(twoLines.layout()->lineCount(), 2) << "a line separator breaks the line it is shown in";
 }
+
+struct UndoCase {
+    const char* name;
+    BOOL canUndo;  // EM_REPLACESEL's wParam
+    const char* afterUndo;
+};
+
+void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.name; }
+
+class RichEditUndo : public RichEditTest, public testing::WithParamInterface<UndoCase> {};
+
+// A replacement that cannot be undone leaves, as on Windows, nothing to undo
+// before it either: Ctrl+Z does not bring back a text that is gone.
+TEST_P(RichEditUndo, CtrlZAfterAReplacement) {
+    HWND input = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 2, 220, 200, 60,
+                                 main_, nullptr, ModuleInstance(), nullptr);
+    SetFocus(input);
+    TypeText(input, "abc def");
+    CHARRANGE first{0, 4};
+    SendMessageA(input, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageA(input, EM_REPLACESEL, GetParam().canUndo, reinterpret_cast<LPARAM>(""));
+    ASSERT_EQ(Text(input), "def");
+
+    PressKey(input, 'Z', true);
+
+    EXPECT_EQ(Text(input), GetParam().afterUndo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, RichEditUndo,
+                         testing::Values(UndoCase{"CannotBeUndone", FALSE, "def"},
+                                         UndoCase{"CanBeUndone", TRUE, "abc def"}),
+                         [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RichEditTest, StylesShapeTheControl) {
     HWND port = CreateWindowExA(0, "RichEdit", "80", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_CENTER | ES_DISABLENOSCROLL,
