@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "net/FreshSocket.h"
+
 namespace {
 
 // How long the exit waits for the worker once its sockets are closed, and
@@ -42,7 +44,7 @@ AppContext::~AppContext() {
 void AppContext::StartNetworking() {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 0), &data);
-    dataSocket = socket(AF_INET, SOCK_STREAM, 0);
+    dataSocket = NewTcpSocket();
 }
 
 void AppContext::Shutdown() {

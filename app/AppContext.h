@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -15,6 +16,9 @@
 #include "platform/files.h"
 #include "platform/sockets.h"
 #include "platform/window_system.h"
+
+// Paths are held in arrays of the platform's path length (MAX_PATH).
+inline constexpr std::size_t kPathLength = 260;
 
 // Results of ConnectAsClient and StartServer.
 enum AttemptResult : std::int32_t {
@@ -144,9 +148,9 @@ public:
     SharedFlag peerAccepted;
     LogSpanList logSpans;
     SharedFlag fileSendActive;
-    char fileSendPath[260];
+    char fileSendPath[kPathLength];
     SharedCount fileSendOffset;
-    char streamPath[260];
+    char streamPath[kPathLength];
     std::int32_t streamCounter;
     // The current stream file lacks bytes received since it was started (it
     // could not be created, or a write failed): the next ones that can be

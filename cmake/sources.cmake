@@ -114,6 +114,7 @@ set(KESTRUNE_CORE_SOURCES
     net/AttemptTarget.cpp
     net/ClientConnection.cpp
     net/Disconnect.cpp
+    net/FreshSocket.cpp
     net/OwnServer.cpp
     net/PortText.cpp
     net/ReceiveBuffer.cpp

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "app/AppContext.h"
+#include "app/LockedCopy.h"
 #include "log/StreamNotices.h"
 #include "log/StreamPath.h"
 #include "log/StreamTextCopy.h"
@@ -66,7 +67,7 @@ std::int32_t NumberAfter(std::int32_t taken) { return taken == INT32_MAX ? taken
 // followed. Returns the number taken and the new file, open for writing;
 // path gets its name. Null when a file cannot be created for another reason:
 // path then names the number tried.
-std::FILE* CreateStreamFile(const char* hostPart, std::int32_t number, char (&path)[260], std::int32_t* taken) {
+std::FILE* CreateStreamFile(const char* hostPart, std::int32_t number, char (&path)[kPathLength], std::int32_t* taken) {
     for (;;) {
         std::snprintf(path, sizeof path, "%i-%s.bin", static_cast<int>(number), hostPart);
         *taken = number;
@@ -101,7 +102,7 @@ StreamWrite AppendToStreamFile(const char* path, FileIdentity* identity, const c
 // Makes path the current stream file and next the counter: the file the
 // program created there (identity), or, with null, a name whose file could
 // not be created, which counts as lost.
-void SetStreamFile(AppContext& context, const char (&path)[260], const FileIdentity* identity, std::int32_t next) {
+void SetStreamFile(AppContext& context, const char (&path)[kPathLength], const FileIdentity* identity, std::int32_t next) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(context.streamPath, path, sizeof context.streamPath);
     context.streamCreated = identity != nullptr;
@@ -119,7 +120,7 @@ void SetStreamFile(AppContext& context, const char (&path)[260], const FileIdent
 // current stream file and is named in the log.
 void CaptureInNewFile(AppContext& context, const char* bytes, std::size_t count) {
     char hostPart[kHostPartLength + 1];
-    char path[260];
+    char path[kPathLength];
     std::int32_t next;
     bool created;
     {
@@ -187,13 +188,15 @@ bool WriteTextCopy(std::FILE* stream, std::int64_t size, std::FILE* copy) {
     return std::fwrite(out.get(), 1, gathered, copy) == gathered;
 }
 
-// Creates the first free stream file from number first on, without a lock
-// held, then makes it the current one and points the counter past it. A file
-// that cannot be created keeps its name and counts as lost: the first
-// receive that can be captured creates it. Its number is taken all the same,
-// so that the next start's notices never name the same file.
-void TakeStreamFile(AppContext& context, const char* hostPart, std::int32_t first) {
-    char path[260];
+// Creates the first free stream file for hostPart from the counter on,
+// without a lock held while it does, then makes it the current one and points
+// the counter past it. A file that cannot be created keeps its name and
+// counts as lost: the first receive that can be captured creates it. Its
+// number is taken all the same, so that the next start's notices never name
+// the same file.
+void TakeStreamFile(AppContext& context, const char* hostPart) {
+    const std::int32_t first = CopyUnderLock(context.streamLock, context.streamCounter);
+    char path[kPathLength];
     std::int32_t taken = first;
     std::FILE* file = CreateStreamFile(hostPart, first, path, &taken);
     FileIdentity identity{};
@@ -207,28 +210,22 @@ void TakeStreamFile(AppContext& context, const char* hostPart, std::int32_t firs
 void AppContext::StartStreamFile(const char* hostName) {
     char hostPart[kHostPartLength + 1];
     MakeHostPart(hostName, hostPart);
-    std::int32_t first;
-    {
-        std::lock_guard<std::mutex> lock(streamLock);
-        first = streamCounter;
-    }
-    TakeStreamFile(*this, hostPart, first);
+    TakeStreamFile(*this, hostPart);
 }
 
+// The next file of the same connection: its host part is the current one's.
 void AppContext::RenewStreamFile() {
     char hostPart[kHostPartLength + 1];
-    std::int32_t first;
     {
         std::lock_guard<std::mutex> lock(streamLock);
         HostPartOf(streamPath, hostPart);
-        first = streamCounter;
     }
-    TakeStreamFile(*this, hostPart, first);
+    TakeStreamFile(*this, hostPart);
 }
 
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
     if (!bytes || count <= 0) return;
-    char path[260];
+    char path[kPathLength];
     FileIdentity identity{};
     const bool lost = !CopyStreamPath(*this, path, &identity);
     if (!path[0]) return;
@@ -254,7 +251,7 @@ void AppContext::AppendStream(const char* bytes, std::int32_t count) {
 }
 
 void AppContext::OpenStreamCopy() {
-    char path[260];
+    char path[kPathLength];
     CopyStreamPath(*this, path);
     // Never a link put in its place, never a FIFO that would hold the window.
     std::FILE* stream = path[0] ? OpenFileToRead(path, false) : nullptr;

@@ -11,7 +11,7 @@ void LogStreamNotice(AppContext& context, const char* format, const char* path) 
 }
 
 void LogWithStreamFile(AppContext& context, const char* text) {
-    char path[260];
+    char path[kPathLength];
     const bool created = CopyStreamPath(context, path);
     if (!created) {
         context.AppendLog(text, Notice);
@@ -24,7 +24,7 @@ void LogWithStreamFile(AppContext& context, const char* text) {
 }
 
 void LogNewStreamFile(AppContext& context) {
-    char path[260];
+    char path[kPathLength];
     const bool created = CopyStreamPath(context, path);
     LogStreamNotice(context, created ? kNewStreamFileFormat : kCreateFailedFormat, path);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-bool CopyStreamPath(AppContext& context, char (&path)[260], FileIdentity* identity) {
+bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], FileIdentity* identity) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(path, context.streamPath, sizeof path);
     path[sizeof path - 1] = '\0';

@@ -9,4 +9,4 @@
 // not be created, or a write to it failed), so that the next bytes go into a
 // new file and no notice names this one as the capture. identity, when
 // given, gets the identity of the file the program created at that name.
-bool CopyStreamPath(AppContext& context, char (&path)[260], FileIdentity* identity = nullptr);
+bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], FileIdentity* identity = nullptr);

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "app/AppContext.h"
+#include "net/FreshSocket.h"
 
 void AppContext::Disconnect() {
     active = 0;
@@ -10,11 +11,7 @@ void AppContext::Disconnect() {
     {
         // Closing wakes a blocking call of the worker on these sockets.
         std::lock_guard<std::mutex> lock(connectionLock);
-        closesocket(dataSocket);
-        closesocket(listenSocket);
-        dataSocket = socket(AF_INET, SOCK_STREAM, 0);
-        listenSocket = socket(AF_INET, SOCK_STREAM, 0);
-        ++connectionNumber;
+        RenewConnectionSockets(*this);
     }
     // Window calls only outside the lock: from the worker they wait for the
     // window thread.

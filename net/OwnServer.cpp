@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
+#include "net/FreshSocket.h"
 #include "net/ReceiveBuffer.h"
 #include "net/ServerListening.h"
 #include "net/SocketPoll.h"
@@ -23,8 +24,7 @@ bool ListenOnServerAddress(AppContext& context) {
         ioctlsocket(context.listenSocket, FIONBIO, &nonBlocking);
         return true;
     }
-    closesocket(context.listenSocket);
-    context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+    RenewSocket(context.listenSocket);
     return false;
 }
 
@@ -68,7 +68,6 @@ void AppContext::AcceptStep() {
     dataSocket = accepted;
     ++connectionNumber;
     // One client at a time: nothing listens while it is connected.
-    closesocket(listenSocket);
-    listenSocket = socket(AF_INET, SOCK_STREAM, 0);
+    RenewSocket(listenSocket);
     peerAccepted = 1;
 }

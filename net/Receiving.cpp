@@ -4,17 +4,14 @@
 #include <mutex>
 
 #include "app/AppContext.h"
+#include "app/DataBlock.h"
 #include "log/StreamNotices.h"
 #include "net/ConnectionTexts.h"
+#include "net/FreshSocket.h"
 #include "net/ServerListening.h"
 #include "net/SocketPoll.h"
 
 namespace {
-
-// At most this much is taken per receive; the block keeps room behind it for
-// a terminating zero byte.
-constexpr int kReceiveMax = 10000;
-constexpr int kReceiveBlockSize = 10005;
 
 // The client of the own server has left: listen for the next one.
 void ServeNextClient(AppContext& context) {
@@ -28,11 +25,7 @@ void ServeNextClient(AppContext& context) {
         // A Disconnect on the window thread since the receive has already
         // reset everything; listening again would undo it.
         if (!context.active) return;
-        closesocket(context.dataSocket);
-        closesocket(context.listenSocket);
-        context.dataSocket = socket(AF_INET, SOCK_STREAM, 0);
-        context.listenSocket = socket(AF_INET, SOCK_STREAM, 0);
-        ++context.connectionNumber;
+        RenewConnectionSockets(context);
         listening = ListenOnServerAddress(context);
         // The server stops: its controls stay as they are until the next
         // attempt or disconnect.
@@ -51,16 +44,15 @@ void ServeNextClient(AppContext& context) {
 }  // namespace
 
 void AppContext::ReceiveStep() {
-    char block[kReceiveBlockSize];
+    DataBlock block;
     int received;
     int error = 0;
     bool servingClient;
     {
         std::lock_guard<std::mutex> lock(connectionLock);
         if (!IsReadableNow(dataSocket, dataReadSet, pollTimeout)) return;
-        std::memset(block, 0, sizeof block);
         // The poll said the socket is readable, so this does not wait.
-        received = recv(dataSocket, block, kReceiveMax, 0);
+        received = recv(dataSocket, block.bytes, kBlockBytes, 0);
         if (received == SOCKET_ERROR) error = WSAGetLastError();
         servingClient = serverMode != 0;
     }
@@ -78,11 +70,11 @@ void AppContext::ReceiveStep() {
             // The exit waits for an append under way, so no stream file is
             // left with half of one.
             std::lock_guard<std::timed_mutex> appending(appendLock);
-            AppendStream(block, received);
+            AppendStream(block.bytes, received);
         }
         // The log shows the data as a text, up to its first zero byte.
-        block[received] = '\0';
-        AppendTransfer(block, Received, received);
+        block.bytes[received] = '\0';
+        AppendTransfer(block.bytes, Received, received);
         return;
     }
 

@@ -14,7 +14,8 @@
 
 namespace {
 
-bool OnWindowThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+// True when window belongs to the calling thread (the window thread).
+bool IsOwnWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
 // The connection typed text goes to: the one that is up, or none (0), so
 // that the send fails as on a socket that is not connected. Read with
@@ -177,7 +178,7 @@ std::unique_lock<std::mutex> AppContext::TakeSendTurn() {
 void AppContext::SendPendingInput() { TakeSendTurn(); }
 
 void AppContext::SendInput() {
-    if (!OnWindowThread(inputEdit)) {
+    if (!IsOwnWindow(inputEdit)) {
         // "Senden": the window thread takes the text in one step; it goes
         // out here, after what waits already.
         if (SendMessageA(inputEdit, UM_TAKE_INPUT, 0, 0) == 0) ReportFailed(*this);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/DataBlock.h"
 #include "app/PrivateMessages.h"
+#include "net/FreshSocket.h"
 #include "net/SocketPoll.h"
 #include "tools/LookupEndpoint.h"
 #include "tools/LookupReply.h"
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr char kCaption[] = "Internet-IP-Adresse";
-constexpr int kReceiveLimit = 10000;
-constexpr std::size_t kReceiveBlockSize = 10005;
 
 // Shows a status or result text in the dialog that registered last; the
 // worker waits until the window thread has set it.
@@ -46,8 +46,7 @@ void ConnectAndRequest(AppContext& context) {
         std::lock_guard<std::mutex> lock(context.toolLock);
         context.lookupConnected = 1;
         // The socket of the previous lookup, if there is one.
-        closesocket(context.lookupSocket);
-        context.lookupSocket = socket(AF_INET, SOCK_STREAM, 0);
+        RenewSocket(context.lookupSocket);
         lookup = context.lookupSocket;
     }
     const sockaddr_in service = LookupServiceAddress();
@@ -66,12 +65,12 @@ void ConnectAndRequest(AppContext& context) {
 
 // Phase 2: takes what has arrived of the reply and looks for the title.
 void ReceiveAndScan(AppContext& context) {
-    char block[kReceiveBlockSize] = {};
+    DataBlock block;
     int received;
     {
         std::lock_guard<std::mutex> lock(context.toolLock);
         if (!IsReadableNow(context.lookupSocket, context.lookupReadSet, context.pollTimeout)) return;
-        received = recv(context.lookupSocket, block, kReceiveLimit, 0);
+        received = recv(context.lookupSocket, block.bytes, kBlockBytes, 0);
     }
     if (received == SOCKET_ERROR) {
         FailLookup(context, "Fehler beim Empfangen der Daten");
@@ -83,10 +82,10 @@ void ReceiveAndScan(AppContext& context) {
         EndLookup(context, false);
         return;
     }
-    block[received] = '\0';
+    block.bytes[received] = '\0';
     ShowLookupText(context, "Empfang");
     char address[kLookupResultSize];
-    if (!ScanTitleAddress(block, LOOKUP_TITLE_MARKER, address)) return;
+    if (!ScanTitleAddress(block.bytes, LOOKUP_TITLE_MARKER, address)) return;
     ShowLookupText(context, address);
     EndLookup(context, true);
 }

@@ -7,18 +7,17 @@
 #include <mutex>
 
 #include "app/AppContext.h"
+#include "app/DataBlock.h"
+#include "app/LockedCopy.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr std::int64_t kChunkSize = 10000;
-// Five spare zero bytes behind a full chunk keep it a text for the log.
-constexpr std::size_t kChunkBlockSize = 10005;
-constexpr std::size_t kPathSize = sizeof AppContext::fileSendPath;
+constexpr std::int64_t kChunkSize = kBlockBytes;
 
 // The send that a chunk belongs to, as it was when the chunk began.
 struct SendSnapshot {
-    char path[kPathSize];
+    char path[kPathLength];
     std::int32_t offset;
 };
 
@@ -106,9 +105,9 @@ void AppContext::SendFileChunk() {
         RefuseFile(*this, current);
         return;
     }
-    char block[kChunkBlockSize] = {};
+    DataBlock block;
     int length = 0;
-    const ChunkRead read = ReadChunk(file, current.offset, block, &length);
+    const ChunkRead read = ReadChunk(file, current.offset, block.bytes, &length);
     std::fclose(file);
     if (read == ChunkRead::Unreadable) {
         RefuseFile(*this, current);
@@ -126,17 +125,12 @@ void AppContext::SendFileChunk() {
         // Typed text that waits goes first; no text goes out in the middle
         // of the chunk.
         std::unique_lock<std::mutex> turn = TakeSendTurn();
-        SOCKET data;
-        {
-            std::lock_guard<std::mutex> lock(connectionLock);
-            data = dataSocket;
-        }
-        sent = send(data, block, length, 0);
+        sent = send(CopyUnderLock(connectionLock, dataSocket), block.bytes, length, 0);
     }
     if (sent == SOCKET_ERROR) {
         AppendLog("Fehler beim Senden", Notice);
         EndSend(*this, current, nextOffset);
         return;
     }
-    AppendTransfer(block, Plain, sent);
+    AppendTransfer(block.bytes, Plain, sent);
 }

@@ -9,17 +9,15 @@
 
 namespace {
 
-constexpr int kPathSize = 260;
-
 void ChooseFile(HWND dialog) {
-    char path[kPathSize] = {};
+    char path[kPathLength] = {};
     OPENFILENAMEA request{};
     request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     request.hwndOwner = dialog;
     request.lpstrFilter = "Alle Dateien\0*.*\0\0";
     request.nFilterIndex = 1;
     request.lpstrFile = path;
-    request.nMaxFile = kPathSize;
+    request.nMaxFile = static_cast<DWORD>(kPathLength);
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP;
     request.lpstrDefExt = "";
     if (GetOpenFileNameA(&request) == TRUE) SetDlgItemTextA(dialog, IDC_FILE_PATH, path);
@@ -42,7 +40,7 @@ INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDC_SEND_FILE:
             // The path is not checked here: the worker reports what it
             // cannot read.
-            HandFieldToOwner<kPathSize>(dialog, IDC_FILE_PATH, UM_SEND_FILE, 0);
+            HandFieldToOwner<static_cast<int>(kPathLength)>(dialog, IDC_FILE_PATH, UM_SEND_FILE, 0);
             break;
         default:
             break;
