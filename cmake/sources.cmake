@@ -107,6 +107,7 @@ set(KESTRUNE_CORE_SOURCES
     log/LogTrim.cpp
     log/LogView.cpp
     log/StreamCapture.cpp
+    log/StreamCopy.cpp
     log/StreamNotices.cpp
     log/StreamPath.cpp
     log/StreamTextCopy.cpp
