@@ -99,6 +99,13 @@ public:
     void StartLookup();
     void LookupStep();
 
+    // The fields in their specified order. Who may touch each group, and
+    // under which lock:
+    //
+    // The windows: set on the window thread at start-up, before the worker
+    // runs, and never changed after, so both threads read them without a
+    // lock; lookupDialog, which a lookup dialog sets when it registers, is
+    // atomic. The worker's thread handle and its running flag are atomic.
     HWND mainWindow;
     HINSTANCE instance;
     // Taken by whichever ends the worker first: the worker closing its own
@@ -124,6 +131,10 @@ public:
     std::atomic<HWND> lookupDialog;
     WNDPROC inputEditPrevProc;
     WNDPROC hostEditPrevProc;
+    // The sockets and their polling state: dataSocket, listenSocket,
+    // serverAddress, dataReadSet and connectionNumber under connectionLock;
+    // lookupSocket and lookupReadSet under toolLock. pollTimeout is always
+    // zero and only read.
     SOCKET dataSocket;
     SOCKET listenSocket;
     SOCKET lookupSocket;
@@ -136,6 +147,8 @@ public:
     // (Windows hands a closed one out again at once), never names two
     // connections. Guarded by connectionLock.
     std::uint64_t connectionNumber;
+    // Requests, states and counters that both threads read and write: atomics.
+    // The key flags ctrlDown and returnDown: window thread only.
     SharedFlag connectRequested;
     SharedFlag sendRequested;
     SharedFlag active;
@@ -146,10 +159,16 @@ public:
     SharedFlag serverMode;
     SharedFlag serverRequested;
     SharedFlag peerAccepted;
+    // The log's span records: window thread only (formattedSpans and
+    // formattedEnd below with them).
     LogSpanList logSpans;
+    // The file being sent: the flag and offset atomic, the path under
+    // toolLock.
     SharedFlag fileSendActive;
     char fileSendPath[kPathLength];
     SharedCount fileSendOffset;
+    // The stream file: its name, the counter, whether bytes were lost and the
+    // file's identity, all under streamLock.
     char streamPath[kPathLength];
     std::int32_t streamCounter;
     // The current stream file lacks bytes received since it was started (it
@@ -162,9 +181,15 @@ public:
     // streamLock.
     FileIdentity streamIdentity;
     bool streamCreated;
+    // The lookup's states: atomics.
     SharedFlag lookupActive;
     SharedFlag lookupConnected;
 
+    // The locks. Where one is taken while another is held, always in this
+    // order: sendLock before pendingLock and before connectionLock (a send's
+    // turn, then its text and its socket), appendLock before streamLock (an
+    // append, then the file's name). No other lock is taken while one is
+    // held, and none is held across a window call or a message box.
     // Guards the connection's sockets and their state (dataSocket,
     // listenSocket, serverAddress, dataReadSet, connectionNumber) for short
     // socket and field work only: never held across a call into a window, a
