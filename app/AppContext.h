@@ -189,7 +189,8 @@ public:
     // order: sendLock before pendingLock and before connectionLock (a send's
     // turn, then its text and its socket), appendLock before streamLock (an
     // append, then the file's name). No other lock is taken while one is
-    // held, and none is held across a window call or a message box.
+    // held. Only appendLock is ever held across a window call (the notices
+    // that an append logs), and only sendLock across a blocking send.
     // Guards the connection's sockets and their state (dataSocket,
     // listenSocket, serverAddress, dataReadSet, connectionNumber) for short
     // socket and field work only: never held across a call into a window, a
