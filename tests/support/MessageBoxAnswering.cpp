@@ -35,7 +35,7 @@ struct MessageBoxAnswerer::State {
     // The boxes answered, with when; one still open a deadline after its
     // answer fails the test and is closed, so the test does not hang in it.
     struct Answered {
-        ShownBox box;
+        std::uint64_t id;
         std::chrono::steady_clock::time_point at;
     };
     std::vector<Answered> handled;
@@ -48,12 +48,11 @@ struct MessageBoxAnswerer::State {
         polling = true;
         const auto now = std::chrono::steady_clock::now();
         const std::vector<ShownBox> shown = ShownMessageBoxes();
-        // A box that has gone may leave its identity to the next one.
         std::erase_if(handled, [&](const Answered& done) {
-            return std::find(shown.begin(), shown.end(), done.box) == shown.end();
+            return std::none_of(shown.begin(), shown.end(), [&](const ShownBox& box) { return box.id == done.id; });
         });
-        for (ShownBox box : shown) {
-            auto known = std::find_if(handled.begin(), handled.end(), [&](const Answered& done) { return done.box == box; });
+        for (const ShownBox& box : shown) {
+            auto known = std::find_if(handled.begin(), handled.end(), [&](const Answered& done) { return done.id == box.id; });
             if (known != handled.end()) {
                 if (now - known->at > std::chrono::milliseconds(kWindowStepDeadlineMs)) {
                     ADD_FAILURE() << "the message box \"" << SeenOfBox(box).text << "\" stayed open after its answer";
@@ -62,7 +61,7 @@ struct MessageBoxAnswerer::State {
                 }
                 continue;
             }
-            handled.push_back({box, now});
+            handled.push_back({box.id, now});
             boxes.push_back(SeenOfBox(box));
             if (beforeAnswer) beforeAnswer(boxes.size() - 1);
             int answer = last;

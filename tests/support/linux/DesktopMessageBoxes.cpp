@@ -4,13 +4,26 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 
 #include "tests/support/MessageBoxWindows.h"
 
 namespace {
 
-QMessageBox* BoxOf(ShownBox box) { return const_cast<QMessageBox*>(static_cast<const QMessageBox*>(box)); }
+QMessageBox* BoxOf(const ShownBox& shown) {
+    return const_cast<QMessageBox*>(static_cast<const QMessageBox*>(shown.box));
+}
+
+// The box's number, given the first time the box is seen.
+std::uint64_t IdOf(QMessageBox* box) {
+    static std::uint64_t last = 0;
+    constexpr const char kProperty[] = "kestruneTestBoxId";
+    const QVariant id = box->property(kProperty);
+    if (id.isValid()) return id.toULongLong();
+    box->setProperty(kProperty, QVariant::fromValue<qulonglong>(++last));
+    return last;
+}
 
 // The box's button for the answer IDOK, IDYES, ...
 QMessageBox::StandardButton ButtonFor(int answer) {
@@ -32,12 +45,12 @@ std::vector<ShownBox> ShownMessageBoxes() {
     std::vector<ShownBox> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->isVisible()) boxes.push_back(box);
+        if (box != nullptr && box->isVisible()) boxes.push_back({box, IdOf(box)});
     }
     return boxes;
 }
 
-SeenMessageBox SeenOfBox(ShownBox shown) {
+SeenMessageBox SeenOfBox(const ShownBox& shown) {
     QMessageBox* box = BoxOf(shown);
     SeenMessageBox seen;
     seen.text = box->text().toStdString();
@@ -47,7 +60,7 @@ SeenMessageBox SeenOfBox(ShownBox shown) {
     return seen;
 }
 
-void AnswerBox(ShownBox shown, int answer) {
+void AnswerBox(const ShownBox& shown, int answer) {
     QMessageBox* box = BoxOf(shown);
     if (QAbstractButton* button = box->button(ButtonFor(answer))) {
         button->click();
@@ -56,7 +69,7 @@ void AnswerBox(ShownBox shown, int answer) {
     }
 }
 
-void CloseBoxThatStayed(ShownBox box) { BoxOf(box)->done(QMessageBox::Cancel); }
+void CloseBoxThatStayed(const ShownBox& shown) { BoxOf(shown)->done(QMessageBox::Cancel); }
 
 std::function<void()> RepeatOnWindowThread(std::function<void()> step) {
     auto* timer = new QTimer;

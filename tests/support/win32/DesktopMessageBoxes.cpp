@@ -2,6 +2,7 @@
 // "#32770"), its text in the static control 0xFFFF and its buttons by their
 // IDOK, IDYES, ... ids. The program's own dialogs have their dialog
 // procedure in the program; a message box's is the system's.
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -10,7 +11,17 @@
 
 namespace {
 
-HWND WindowOf(ShownBox box) { return static_cast<HWND>(const_cast<void*>(box)); }
+HWND WindowOf(const ShownBox& shown) { return static_cast<HWND>(const_cast<void*>(shown.box)); }
+
+// The box's number, given the first time the box is seen: the system hands
+// a destroyed window's handle out again.
+std::uint64_t IdOf(HWND box) {
+    static std::uint64_t last = 0;
+    constexpr const char kProperty[] = "KestruneTestBoxId";
+    if (HANDLE id = GetPropA(box, kProperty)) return reinterpret_cast<std::uintptr_t>(id);
+    SetPropA(box, kProperty, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(++last)));
+    return last;
+}
 
 bool IsShownButton(HWND control) {
     char className[16] = {};
@@ -55,11 +66,11 @@ void CALLBACK RunStep(HWND, UINT, UINT_PTR timer, DWORD) {
 
 std::vector<ShownBox> ShownMessageBoxes() {
     std::vector<ShownBox> boxes;
-    for (HWND box : OpenMessageBoxWindows()) boxes.push_back(box);
+    for (HWND box : OpenMessageBoxWindows()) boxes.push_back({box, IdOf(box)});
     return boxes;
 }
 
-SeenMessageBox SeenOfBox(ShownBox shown) {
+SeenMessageBox SeenOfBox(const ShownBox& shown) {
     HWND box = WindowOf(shown);
     SeenMessageBox seen;
     seen.text = DialogItemText(box, kMessageBoxTextId);
@@ -70,7 +81,7 @@ SeenMessageBox SeenOfBox(ShownBox shown) {
 
 // A box of this thread is clicked at once, from inside its loop; one of
 // another thread gets the click in its own loop.
-void AnswerBox(ShownBox shown, int answer) {
+void AnswerBox(const ShownBox& shown, int answer) {
     HWND box = WindowOf(shown);
     HWND button = ButtonFor(box, answer);
     if (button == nullptr) return;
@@ -81,7 +92,7 @@ void AnswerBox(ShownBox shown, int answer) {
     }
 }
 
-void CloseBoxThatStayed(ShownBox shown) {
+void CloseBoxThatStayed(const ShownBox& shown) {
     HWND box = WindowOf(shown);
     if (OfThisThread(box)) {
         EndDialog(box, IDCANCEL);
