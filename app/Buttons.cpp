@@ -20,6 +20,7 @@ void AppContext::OnServerButton() {
 }
 
 void AppContext::EnableConnectionControls(BOOL enable) {
-    const HWND controls[] = {inputEdit, sendButton, statusGroup, serverNameLabel, portInfoLabel, receivedLabel, sentLabel};
+    const HWND controls[] = {inputEdit,     sendButton,    statusGroup, serverNameLabel,
+                             portInfoLabel, receivedLabel, sentLabel};
     for (HWND control : controls) EnableWindow(control, enable);
 }

@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
     windowClass.lpfnWndProc = Proc;
     windowClass.lpszClassName = "Kestrune.Bench";
     RegisterClassExA(&windowClass);
-    mainWindow = CreateWindowExA(0, "Kestrune.Bench", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                           nullptr, nullptr);
-    edit = CreateWindowExA(0, "RichEdit", "abc", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, mainWindow, nullptr, nullptr, nullptr);
+    mainWindow = CreateWindowExA(0, "Kestrune.Bench", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    edit = CreateWindowExA(0, "RichEdit", "abc", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, mainWindow, nullptr, nullptr,
+                           nullptr);
     HANDLE thread = CreateThread(nullptr, 0, Worker, nullptr, 0, nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {

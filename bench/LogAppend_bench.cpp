@@ -17,10 +17,10 @@ namespace {
 void EnsureLogWindow() {
     if (app.logView) return;
     OpenStandInMainWindow();
-    app.logView = CreateWindowExA(0, "RichEdit", "",
-                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                      ES_AUTOHSCROLL | ES_READONLY,
-                                  8, 8, 570, 250, app.mainWindow, nullptr, nullptr, nullptr);
+    app.logView = CreateWindowExA(
+        0, "RichEdit", "",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,
+        8, 8, 570, 250, app.mainWindow, nullptr, nullptr, nullptr);
 }
 
 // What a connection logs: mostly received lines, some sent, notices and

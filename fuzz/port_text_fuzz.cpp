@@ -47,7 +47,8 @@ NOT_EXPLORED bool ReferenceParse(const std::string& text, std::int64_t* value) {
     }
     std::int64_t number = 0;
     std::size_t digits = 0;
-    for (; i < field.size() && DigitValue(field[i]) < base; ++i, ++digits) number = number * base + DigitValue(field[i]);
+    for (; i < field.size() && DigitValue(field[i]) < base; ++i, ++digits)
+        number = number * base + DigitValue(field[i]);
     if (digits == 0) return false;
     *value = negative ? -number : number;
     return true;

@@ -92,7 +92,8 @@ StreamWrite AppendToStreamFile(const char* path, FileIdentity* identity, const c
 // Makes path the current stream file and next the counter: the file the
 // program created there (identity), or, with null, a name whose file could
 // not be created, which counts as lost.
-void SetStreamFile(AppContext& context, const char (&path)[kPathLength], const FileIdentity* identity, std::int32_t next) {
+void SetStreamFile(AppContext& context, const char (&path)[kPathLength], const FileIdentity* identity,
+                   std::int32_t next) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(context.streamPath, path, sizeof context.streamPath);
     context.streamCreated = identity != nullptr;

@@ -115,7 +115,9 @@ struct WSADATA {
 };
 using LPWSADATA = WSADATA*;
 
-#define MAKEWORD(a, b) (static_cast<std::uint16_t>((static_cast<std::uint8_t>(a)) | (static_cast<std::uint16_t>(static_cast<std::uint8_t>(b)) << 8)))
+#define MAKEWORD(a, b)                                           \
+    (static_cast<std::uint16_t>((static_cast<std::uint8_t>(a)) | \
+                                (static_cast<std::uint16_t>(static_cast<std::uint8_t>(b)) << 8)))
 
 // Error codes as Windows Sockets reports them.
 #define WSAEINTR 10004
@@ -206,8 +208,7 @@ u_long ntohl(u_long value);
 
 // Test seam: resolves names without asking a name server, so tests never
 // send a query off the machine. Null restores the system resolver.
-using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize,
-                              std::uint32_t* address);
+using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize, std::uint32_t* address);
 void SetHostResolverForTesting(HostResolver resolver);
 // Test seam: how long connect waits for a host that never answers, instead
 // of the platform's 21 s; 0 restores that.

@@ -27,28 +27,22 @@ void PlaceAndRegister(HWND dialog) {
 INT_PTR CALLBACK LookupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (EndToolDialogOn(dialog, message, wParam)) return 0;
     switch (message) {
-    case WM_INITDIALOG:
-        PlaceAndRegister(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_LOOKUP_START:
-            SendMessageA(GetParent(dialog), UM_LOOKUP_START, 0, 0);
-            break;
-        case IDC_LOOKUP_USE:
-            HandFieldToOwner<kServerTextSize>(dialog, IDC_LOOKUP_RESULT, UM_LOOKUP_TEXT,
-                                              reinterpret_cast<LPARAM>(dialog));
-            break;
-        default:
-            break;
+        case WM_INITDIALOG: PlaceAndRegister(dialog); return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_LOOKUP_START: SendMessageA(GetParent(dialog), UM_LOOKUP_START, 0, 0); break;
+                case IDC_LOOKUP_USE:
+                    HandFieldToOwner<kServerTextSize>(dialog, IDC_LOOKUP_RESULT, UM_LOOKUP_TEXT,
+                                                      reinterpret_cast<LPARAM>(dialog));
+                    break;
+                default: break;
+            }
+            return 0;
+        case UM_LOOKUP_TEXT: {
+            const char* text = reinterpret_cast<const char*>(wParam);
+            SetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text != nullptr ? text : "");
+            return 0;
         }
-        return 0;
-    case UM_LOOKUP_TEXT: {
-        const char* text = reinterpret_cast<const char*>(wParam);
-        SetDlgItemTextA(dialog, IDC_LOOKUP_RESULT, text != nullptr ? text : "");
-        return 0;
-    }
-    default:
-        return 0;
+        default: return 0;
     }
 }

@@ -28,25 +28,21 @@ void ChooseFile(HWND dialog) {
 INT_PTR CALLBACK SendFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (EndToolDialogOn(dialog, message, wParam)) return 0;
     switch (message) {
-    case WM_INITDIALOG:
-        // At the left edge of the screen.
-        ShowToolDialog(dialog, DesktopRectangle(), 0);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_BROWSE:
-            ChooseFile(dialog);
-            break;
-        case IDC_SEND_FILE:
-            // The path is not checked here: the worker reports what it
-            // cannot read.
-            HandFieldToOwner<static_cast<int>(kPathLength)>(dialog, IDC_FILE_PATH, UM_SEND_FILE, 0);
-            break;
-        default:
-            break;
-        }
-        return 0;
-    default:
-        return 0;
+        case WM_INITDIALOG:
+            // At the left edge of the screen.
+            ShowToolDialog(dialog, DesktopRectangle(), 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_BROWSE: ChooseFile(dialog); break;
+                case IDC_SEND_FILE:
+                    // The path is not checked here: the worker reports what it
+                    // cannot read.
+                    HandFieldToOwner<static_cast<int>(kPathLength)>(dialog, IDC_FILE_PATH, UM_SEND_FILE, 0);
+                    break;
+                default: break;
+            }
+            return 0;
+        default: return 0;
     }
 }

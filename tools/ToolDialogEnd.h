@@ -9,15 +9,13 @@
 // (the procedure then returns 0).
 inline bool EndToolDialogOn(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) != IDOK) return false;
-        break;
-    case WM_DESTROY:
-    case WM_CLOSE:
-    case WM_QUIT:
-        break;
-    default:
-        return false;
+        case WM_COMMAND:
+            if (LOWORD(wParam) != IDOK) return false;
+            break;
+        case WM_DESTROY:
+        case WM_CLOSE:
+        case WM_QUIT: break;
+        default: return false;
     }
     EndDialog(dialog, 0);
     return true;

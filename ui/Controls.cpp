@@ -88,6 +88,6 @@ void AppContext::CreateControls() {
     // Subclassed only now, after the worker runs.
     inputEditPrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(inputEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc)));
-    hostEditPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
+    hostEditPrevProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostEditProc)));
 }

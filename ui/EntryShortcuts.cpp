@@ -42,29 +42,23 @@ bool AppContext::ConsumeShortcutChar(WPARAM /*character*/) {
 
 LRESULT CALLBACK InputEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_CONTROL && app.UpdateShortcutKeys(1, -1)) return 0;
-        if (wParam == VK_RETURN && app.UpdateShortcutKeys(-1, 1)) return 0;
-        break;
-    case WM_KEYUP:
-        // A key-up clears its flag before the test, so it never sends.
-        if (wParam == VK_CONTROL) app.UpdateShortcutKeys(0, -1);
-        if (wParam == VK_RETURN) app.UpdateShortcutKeys(-1, 0);
-        break;
-    case WM_CHAR:
-        // The line feed of a completed chord must not reach the editor.
-        if (app.ConsumeShortcutChar(wParam)) return 0;
-        break;
-    case UM_TAKE_INPUT:
-        return static_cast<LRESULT>(app.QueueInputText());
-    case UM_INPUT_SENT:
-        app.FinishPendingText(static_cast<std::uint32_t>(wParam), lParam != 0);
-        return 1;
-    case UM_TAKE_FOCUS:
-        SetFocus(window);
-        return 0;
-    default:
-        break;
+        case WM_KEYDOWN:
+            if (wParam == VK_CONTROL && app.UpdateShortcutKeys(1, -1)) return 0;
+            if (wParam == VK_RETURN && app.UpdateShortcutKeys(-1, 1)) return 0;
+            break;
+        case WM_KEYUP:
+            // A key-up clears its flag before the test, so it never sends.
+            if (wParam == VK_CONTROL) app.UpdateShortcutKeys(0, -1);
+            if (wParam == VK_RETURN) app.UpdateShortcutKeys(-1, 0);
+            break;
+        case WM_CHAR:
+            // The line feed of a completed chord must not reach the editor.
+            if (app.ConsumeShortcutChar(wParam)) return 0;
+            break;
+        case UM_TAKE_INPUT: return static_cast<LRESULT>(app.QueueInputText());
+        case UM_INPUT_SENT: app.FinishPendingText(static_cast<std::uint32_t>(wParam), lParam != 0); return 1;
+        case UM_TAKE_FOCUS: SetFocus(window); return 0;
+        default: break;
     }
     return CallWindowProcA(app.inputEditPrevProc, window, message, wParam, lParam);
 }

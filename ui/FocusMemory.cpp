@@ -17,8 +17,7 @@ void KeepFocusOnDeactivation(HWND window, WPARAM wParam) {
 }
 
 bool GiveFocusBack(HWND window) {
-    if (keptFocus == nullptr || !IsWindow(keptFocus) || GetParent(keptFocus) != window ||
-        !IsWindowEnabled(keptFocus)) {
+    if (keptFocus == nullptr || !IsWindow(keptFocus) || GetParent(keptFocus) != window || !IsWindowEnabled(keptFocus)) {
         return false;
     }
     SetFocus(keptFocus);

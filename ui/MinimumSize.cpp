@@ -22,14 +22,26 @@ void KeepBottom(RECT& r) {
 
 void KeepMinimumSize(WPARAM edge, RECT& proposed) {
     switch (edge) {
-    case WMSZ_LEFT: KeepLeft(proposed); break;
-    case WMSZ_RIGHT: KeepRight(proposed); break;
-    case WMSZ_TOP: KeepTop(proposed); break;
-    case WMSZ_TOPLEFT: KeepLeft(proposed); KeepTop(proposed); break;
-    case WMSZ_TOPRIGHT: KeepRight(proposed); KeepTop(proposed); break;
-    case WMSZ_BOTTOM: KeepBottom(proposed); break;
-    case WMSZ_BOTTOMLEFT: KeepBottom(proposed); KeepLeft(proposed); break;
-    case WMSZ_BOTTOMRIGHT: KeepBottom(proposed); KeepRight(proposed); break;
-    default: break;
+        case WMSZ_LEFT: KeepLeft(proposed); break;
+        case WMSZ_RIGHT: KeepRight(proposed); break;
+        case WMSZ_TOP: KeepTop(proposed); break;
+        case WMSZ_TOPLEFT:
+            KeepLeft(proposed);
+            KeepTop(proposed);
+            break;
+        case WMSZ_TOPRIGHT:
+            KeepRight(proposed);
+            KeepTop(proposed);
+            break;
+        case WMSZ_BOTTOM: KeepBottom(proposed); break;
+        case WMSZ_BOTTOMLEFT:
+            KeepBottom(proposed);
+            KeepLeft(proposed);
+            break;
+        case WMSZ_BOTTOMRIGHT:
+            KeepBottom(proposed);
+            KeepRight(proposed);
+            break;
+        default: break;
     }
 }

@@ -24,8 +24,8 @@ void OpenMainWindow(AppContext& context, HINSTANCE instance) {
     GetWindowRect(GetDesktopWindow(), &desktop);
     const POINT start = StartPosition(desktop);
 
-    context.mainWindow = CreateWindowExA(0, kMainWindowClass, kMainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y, 80,
-                                     80, GetDesktopWindow(), nullptr, instance, nullptr);
+    context.mainWindow = CreateWindowExA(0, kMainWindowClass, kMainWindowClass, WS_OVERLAPPEDWINDOW, start.x, start.y,
+                                         80, 80, GetDesktopWindow(), nullptr, instance, nullptr);
     ShowWindow(context.mainWindow, SW_SHOW);
 
     InitCommonControls();

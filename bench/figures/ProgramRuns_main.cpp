@@ -92,7 +92,8 @@ int End(Child& child, bool terminate) {
 }
 
 void SleepSeconds(double seconds) {
-    const timespec duration{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+    const timespec duration{static_cast<time_t>(seconds),
+                            static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
     nanosleep(&duration, nullptr);
 }
 
@@ -132,7 +133,8 @@ double IdlePercent(pid_t pid, const std::string& what) {
         const double used = thread.seconds - (before.count(thread.tid) ? before[thread.tid] : 0);
         if (used * 1000 >= 0.05) {
             char text[128];
-            const std::string name = thread.tid == pid ? "window thread" : thread.name + " " + std::to_string(thread.tid);
+            const std::string name =
+                thread.tid == pid ? "window thread" : thread.name + " " + std::to_string(thread.tid);
             std::snprintf(text, sizeof text, " %s %.2f ms;", name.c_str(), used * 1000);
             threads += text;
         }

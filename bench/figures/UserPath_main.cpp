@@ -256,8 +256,8 @@ void MeasureReceive(const std::string& kind, ByteSource source, pid_t worker) {
     PrintFigure(Name(kind + "_memory_growth"), static_cast<double>(memory1 - memory0) / 1024, "MiB");
     PrintNote(label + " " + kind + ": " + std::to_string(size1 - size0) + " bytes in " + std::to_string(t1 - t0) +
               " s (" + std::to_string(rate) + " B/s); " + std::to_string(ticks.receives) + " receives, " +
-              std::to_string(ticks.emptyTicks) + " empty ticks, period " + std::to_string(period * 1000) +
-              " ms; " + std::to_string(paints) + " paints, " + std::to_string(answers.size()) + " pings, answered within " +
+              std::to_string(ticks.emptyTicks) + " empty ticks, period " + std::to_string(period * 1000) + " ms; " +
+              std::to_string(paints) + " paints, " + std::to_string(answers.size()) + " pings, answered within " +
               std::to_string(answers.empty() ? 0.0 : answers.back()) + " ms at most; resident " +
               std::to_string(memory0 / 1024.0) + " -> " + std::to_string(memory1 / 1024.0) + " MiB");
     if (sender.Failed()) PrintNote(kind + ": the peer's sending ended early");

@@ -120,9 +120,7 @@ double ThreadCpuSeconds(pid_t tid) {
 
 pid_t CurrentThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::vector<ThreadCpu> ThreadCpuOf(pid_t pid) {
     std::vector<ThreadCpu> threads;
@@ -135,8 +133,8 @@ std::vector<ThreadCpu> ThreadCpuOf(pid_t pid) {
         std::ifstream comm(task + "/comm");
         std::string name;
         std::getline(comm, name);
-        threads.push_back({static_cast<pid_t>(std::stoi(entry->d_name)), name,
-                           CpuSecondsFromSchedstat(task + "/schedstat")});
+        threads.push_back(
+            {static_cast<pid_t>(std::stoi(entry->d_name)), name, CpuSecondsFromSchedstat(task + "/schedstat")});
     }
     closedir(directory);
     return threads;

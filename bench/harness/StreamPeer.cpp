@@ -65,8 +65,8 @@ ByteSource RandomBytes(std::uint64_t seed) {
 
 ByteSource TextLines(std::uint64_t seed) {
     // Words of a status feed; lines of 40 to 100 characters.
-    static const char* const kWords[] = {"status", "value", "sensor", "42.7", "OK", "temperature", "channel",
-                                         "reading", "=", "ms", "frame", "0x1F3A", "ready", "level"};
+    static const char* const kWords[] = {"status",  "value", "sensor", "42.7",  "OK",     "temperature", "channel",
+                                         "reading", "=",     "ms",     "frame", "0x1F3A", "ready",       "level"};
     return [state = seed, pending = std::string()](char* buffer, std::size_t size) mutable {
         std::size_t filled = 0;
         while (filled < size) {

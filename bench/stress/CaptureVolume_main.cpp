@@ -94,7 +94,8 @@ void CaptureAsServer(std::uint64_t bytes, int timeoutMs) {
     const double seconds = Now() - start;
     // The client leaves: the server listens again with a new stream file.
     sender.socket().Close();
-    if (!PumpUntil([&] { return CurrentStreamPath() != path; }, 10000)) Fail("server: the client's leaving was not noticed");
+    if (!PumpUntil([&] { return CurrentStreamPath() != path; }, 10000))
+        Fail("server: the client's leaving was not noticed");
     worker.Stop();
     ClickButton(app.connectButton);  // "Trennen"
     if (!taken) Fail("server: the program did not take all bytes in time");

@@ -32,7 +32,8 @@ struct Reading {
 
 Reading Read() {
     Pump(20);
-    return {OpenDescriptors(), ProgramDescriptorCount(), ResidentKiB(), GetWindowTextLengthA(app.logView), app.logSpans.GetCount()};
+    return {OpenDescriptors(), ProgramDescriptorCount(), ResidentKiB(), GetWindowTextLengthA(app.logView),
+            app.logSpans.GetCount()};
 }
 
 bool ClientCycle(PeerListener& listener) {
@@ -122,8 +123,8 @@ void RunCycles(FastWorker& worker, const std::string& kind, int cycles, Cycle cy
     PrintFigure(kind + "_log_only_growth", static_cast<double>(logOnly), "KiB");
     PrintNote(kind + ": " + std::to_string(cycles) + " cycles in " + std::to_string(seconds) + " s; log grew by " +
               std::to_string(after.logLength - before.logLength) + " characters in " +
-              std::to_string(after.pieces - before.pieces) + " pieces; the same pieces logged alone: " +
-              std::to_string(logOnly) + " KiB");
+              std::to_string(after.pieces - before.pieces) +
+              " pieces; the same pieces logged alone: " + std::to_string(logOnly) + " KiB");
     if (after.descriptors != before.descriptors) {
         Fail(kind + ": open descriptors " + std::to_string(before.descriptors) + " before, " +
              std::to_string(after.descriptors) + " after");

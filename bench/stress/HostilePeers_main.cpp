@@ -116,7 +116,8 @@ void CheckQuiet(const std::string& what, PeerSocket& peer) {
     if (app.receivedBytes != 0) Fail("silent " + what + ": bytes counted that nobody sent");
     if (app.logSpans.GetCount() != pieces + 0) Fail("silent " + what + ": the log grew while nothing came");
     if (cpuPercent > 5) Fail("silent " + what + ": the program busy while nothing happens");
-    if (click < 0 || click > 0.5 || !closed) Fail("silent " + what + ": \"Trennen\" did not end the connection at once");
+    if (click < 0 || click > 0.5 || !closed)
+        Fail("silent " + what + ": \"Trennen\" did not end the connection at once");
 }
 
 void SilentPeers() {

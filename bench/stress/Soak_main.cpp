@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
     PrintNote("soak: presses: Verbinden/Trennen " + std::to_string(presses[0]) + ", server button " +
               std::to_string(presses[1]) + ", Ctrl+Return " + std::to_string(presses[2]) + ", Senden " +
               std::to_string(presses[3]) + ", file handed over " + std::to_string(presses[4]) +
-              ", Streamdatei öffnen " + std::to_string(presses[5]) + ", target changed " +
-              std::to_string(presses[6]) + "; message boxes answered " + std::to_string(boxes));
+              ", Streamdatei öffnen " + std::to_string(presses[5]) + ", target changed " + std::to_string(presses[6]) +
+              "; message boxes answered " + std::to_string(boxes));
     CloseProgramWindow();
     return AnyFailed() ? 1 : 0;
 }

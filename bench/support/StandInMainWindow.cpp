@@ -9,14 +9,11 @@ constexpr char kClassName[] = "KestruneBenchWindow";
 
 LRESULT CALLBACK StandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case UM_APPEND_LOG:
-        app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
-        return 0;
-    case UM_APPEND_TRANSFER:
-        app.WriteTransfer(*reinterpret_cast<const TransferPiece*>(lParam));
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case UM_APPEND_LOG:
+            app.WriteLogPiece(reinterpret_cast<const char*>(lParam), static_cast<LogKind>(wParam));
+            return 0;
+        case UM_APPEND_TRANSFER: app.WriteTransfer(*reinterpret_cast<const TransferPiece*>(lParam)); return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

@@ -54,8 +54,8 @@ std::FILE* CreateNewFile(const char* name, bool ownerOnly) {
         return nullptr;
     }
     // O_EXCL fails for anything at the name, a dangling link included.
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kSafeFlags,
-                        ownerOnly ? kOwnerOnlyMode : kDefaultMode);
+    const int fd =
+        open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kSafeFlags, ownerOnly ? kOwnerOnlyMode : kDefaultMode);
     return StreamOfRegularFile(fd, "wb", nullptr);
 }
 

@@ -73,8 +73,8 @@ int PollItems(PollItem* items, std::size_t count, std::int64_t timeoutNs);
 enum class ResolveStatus { kResolved, kNotFound, kTryAgain, kFailed, kNoAddress };
 // IPv4 addresses of a name through getaddrinfo with AI_CANONNAME, in the
 // resolver's order, and the canonical name (cut to canonicalSize - 1).
-ResolveStatus ResolveIPv4(const char* name, char* canonical, std::size_t canonicalSize,
-                          std::uint32_t* addresses, std::size_t capacity, std::size_t* count);
+ResolveStatus ResolveIPv4(const char* name, char* canonical, std::size_t canonicalSize, std::uint32_t* addresses,
+                          std::size_t capacity, std::size_t* count);
 // Copies a C string into a buffer of size bytes, cut to size - 1 characters.
 void CopyCut(const char* from, char* to, std::size_t size);
 // The machine's host name; false when it cannot be read.

@@ -34,8 +34,8 @@ void CopyCut(const char* from, char* to, std::size_t size) {
     to[length] = '\0';
 }
 
-ResolveStatus ResolveIPv4(const char* name, char* canonical, std::size_t canonicalSize,
-                          std::uint32_t* addresses, std::size_t capacity, std::size_t* count) {
+ResolveStatus ResolveIPv4(const char* name, char* canonical, std::size_t canonicalSize, std::uint32_t* addresses,
+                          std::size_t capacity, std::size_t* count) {
     addrinfo hints;
     std::memset(&hints, 0, sizeof hints);
     hints.ai_family = AF_INET;

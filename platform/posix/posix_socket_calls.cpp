@@ -35,11 +35,17 @@ int SetIntOption(int socket, int level, int option, int value) {
 // accept(2) says to treat them as "try again".
 bool IsQueuedConnectionError(int error) {
     switch (error) {
-        case ECONNABORTED: case EPROTO: case ENETDOWN: case ENOPROTOOPT: case EHOSTDOWN:
-        case ENONET: case EHOSTUNREACH: case EOPNOTSUPP: case ENETUNREACH: case EINTR:
-            return true;
-        default:
-            return false;
+        case ECONNABORTED:
+        case EPROTO:
+        case ENETDOWN:
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case ENONET:
+        case EHOSTUNREACH:
+        case EOPNOTSUPP:
+        case ENETUNREACH:
+        case EINTR: return true;
+        default: return false;
     }
 }
 
@@ -96,8 +102,7 @@ int Accept(int socket, std::uint32_t* address, std::uint16_t* port) {
     for (;;) {
         sockaddr_in peer;
         socklen_t length = sizeof peer;
-        int accepted = ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length,
-                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int accepted = ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (accepted >= 0) {
             ReadAddress(peer, address, port);
             return accepted;

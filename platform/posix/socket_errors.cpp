@@ -21,10 +21,12 @@ int WsaErrorFromErrno(int error) {
     switch (error) {
         case EINTR: return WSAEINTR;
         case EBADF: return WSAENOTSOCK;
-        case EACCES: case EPERM: return WSAEACCES;
+        case EACCES:
+        case EPERM: return WSAEACCES;
         case EFAULT: return WSAEFAULT;
         case EINVAL: return WSAEINVAL;
-        case EMFILE: case ENFILE: return WSAEMFILE;
+        case EMFILE:
+        case ENFILE: return WSAEMFILE;
         case EAGAIN: return WSAEWOULDBLOCK;
         case EINPROGRESS: return WSAEINPROGRESS;
         case EALREADY: return WSAEALREADY;
@@ -45,8 +47,10 @@ int WsaErrorFromErrno(int error) {
         case ECONNABORTED: return WSAECONNABORTED;
         // The layer never shuts a socket down itself, so a broken pipe means
         // the peer reset the connection.
-        case ECONNRESET: case EPIPE: return WSAECONNRESET;
-        case ENOBUFS: case ENOMEM: return WSAENOBUFS;
+        case ECONNRESET:
+        case EPIPE: return WSAECONNRESET;
+        case ENOBUFS:
+        case ENOMEM: return WSAENOBUFS;
         case EISCONN: return WSAEISCONN;
         case ENOTCONN: return WSAENOTCONN;
         case ESHUTDOWN: return WSAESHUTDOWN;

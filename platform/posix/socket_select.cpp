@@ -36,8 +36,7 @@ int WantedOf(const Watched& watched) {
 // Marks what a poll result means for each set; true when anything is marked.
 bool Mark(Watched& watched, int wanted, int ready) {
     if (watched.entry->Closing()) return false;
-    bool broken = (ready & (posix_net::kHungUp | posix_net::kFailed)) != 0 ||
-                  watched.entry->lostError.load() != 0;
+    bool broken = (ready & (posix_net::kHungUp | posix_net::kFailed)) != 0 || watched.entry->lostError.load() != 0;
     // A closed or reset connection is readable: recv returns at once with 0
     // or the error. So is a listening socket with a client waiting.
     watched.marked[kRead] = (wanted & posix_net::kReadable) && ((ready & posix_net::kReadable) || broken);
@@ -139,8 +138,11 @@ int select(int, fd_set* readSet, fd_set* writeSet, fd_set* errorSet, const timev
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(timeoutNs < 0 ? 0 : timeoutNs);
     for (;;) {
-        std::int64_t left = timeoutNs < 0 ? -1 : std::max<std::int64_t>(0,
-            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now()).count());
+        std::int64_t left = timeoutNs < 0
+                                ? -1
+                                : std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                deadline - std::chrono::steady_clock::now())
+                                                                .count());
         int result = posix_net::PollItems(items.data(), items.size(), left);
         if (result < 0) return FailEmptying(sets, WsaErrorFromErrno(-result));
         bool anyMarked = false;

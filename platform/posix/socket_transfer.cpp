@@ -75,8 +75,8 @@ int recv(SOCKET s, char* buffer, int length, int flags) {
     if (int refusal = RefusalOf(*entry, buffer, length)) return FailWith(refusal);
     for (;;) {
         if (entry->Closing()) return FailWith(WSAEINTR);
-        long result = posix_net::ReceiveSome(entry->descriptor, buffer, static_cast<std::size_t>(length),
-                                             flags == MSG_PEEK);
+        long result =
+            posix_net::ReceiveSome(entry->descriptor, buffer, static_cast<std::size_t>(length), flags == MSG_PEEK);
         if (result >= 0) return static_cast<int>(result);
         if (result != -EAGAIN) return FailWith(Failure(*entry, static_cast<int>(result)));
         if (entry->nonBlocking.load()) return FailWith(WSAEWOULDBLOCK);

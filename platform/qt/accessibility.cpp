@@ -94,8 +94,7 @@ public:
         Unit(offset, boundary, start, end);
         return text(*start, *end);
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                             int* end) const override {
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
         Unit(offset, boundary, start, end);
         if (*start == 0) {
             *end = 0;
@@ -104,8 +103,7 @@ public:
         Unit(*start - 1, boundary, start, end);
         return text(*start, *end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                            int* end) const override {
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
         Unit(offset, boundary, start, end);
         if (*end >= characterCount()) {
             *start = *end = characterCount();

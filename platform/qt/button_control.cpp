@@ -49,9 +49,7 @@ LRESULT CALLBACK ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
             if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(DisplayText(window->text));
             return result;
         }
-        case WM_SETFONT:
-            ApplyWindowFont(widget, wParam);
-            return DefWindowProcA(handle, message, wParam, lParam);
+        case WM_SETFONT: ApplyWindowFont(widget, wParam); return DefWindowProcA(handle, message, wParam, lParam);
         case BM_CLICK:
             if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isEnabled()) button->click();
             return 0;

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <vector>
 
-
 namespace {
 
 // Window thread only. Objects that go with a parent of theirs leave a null

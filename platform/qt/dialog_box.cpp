@@ -55,9 +55,7 @@ ModalRun StartModal(const DialogTemplate& source, HWND owner, DLGPROC procedure,
     return run;
 }
 
-bool Over(const ModalRun& run) {
-    return run.state->ended || run.state->destroyed;
-}
+bool Over(const ModalRun& run) { return run.state->ended || run.state->destroyed; }
 
 // Gives the owner back, destroys the dialog and yields its value; window thread.
 INT_PTR FinishModal(const ModalRun& run) {
@@ -102,9 +100,7 @@ INT_PTR RunModal(const DialogTemplate& source, HWND owner, DLGPROC procedure, LP
 
 }  // namespace
 
-HWND ActiveModalDialog() {
-    return RunningModalDialogs().empty() ? nullptr : RunningModalDialogs().back();
-}
+HWND ActiveModalDialog() { return RunningModalDialogs().empty() ? nullptr : RunningModalDialogs().back(); }
 
 INT_PTR DialogBoxFromTemplate(const DialogTemplate& source, HWND owner, DLGPROC procedure, LPARAM param) {
     return RunModal(source, owner, procedure, param);

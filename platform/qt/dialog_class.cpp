@@ -31,14 +31,10 @@ void PostCancel(HWND dialog) {
 
 LRESULT DefaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-        PostCancel(dialog);
-        return 0;
-    case WM_INITDIALOG:
-    case WM_COMMAND:
-        return 0;
-    default:
-        return DefWindowProcA(dialog, message, wParam, lParam);
+        case WM_CLOSE: PostCancel(dialog); return 0;
+        case WM_INITDIALOG:
+        case WM_COMMAND: return 0;
+        default: return DefWindowProcA(dialog, message, wParam, lParam);
     }
 }
 

@@ -36,4 +36,3 @@ std::shared_ptr<DialogState> DialogStateOf(HWND dialog);
 bool EnsureDialogClass();
 // Starts keeping state for a new dialog window.
 std::shared_ptr<DialogState> AddDialogState(HWND dialog, bool modal);
-

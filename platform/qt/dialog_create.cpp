@@ -12,13 +12,9 @@
 
 namespace {
 
-int Width(const RECT& rect) {
-    return rect.right - rect.left;
-}
+int Width(const RECT& rect) { return rect.right - rect.left; }
 
-int Height(const RECT& rect) {
-    return rect.bottom - rect.top;
-}
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 // The screen position of a window's client area: the frame is as wide at
 // the bottom as at the sides, the rest of the non-client area is on top.
@@ -53,11 +49,10 @@ void PlaceDialog(HWND dialog, const DialogTemplate& source, HWND owner, DialogBa
 }
 
 HWND CreateControl(HWND dialog, const DialogItemTemplate& item, DialogBaseUnits base, HFONT font) {
-    HWND control = CreateWindowExA(
-        item.exStyle, item.className, item.text != nullptr ? item.text : "", item.style,
-        DialogUnitsToPixelsX(item.x, base), DialogUnitsToPixelsY(item.y, base), DialogUnitsToPixelsX(item.cx, base),
-        DialogUnitsToPixelsY(item.cy, base), dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)),
-        ModuleInstance(), nullptr);
+    HWND control = CreateWindowExA(item.exStyle, item.className, item.text != nullptr ? item.text : "", item.style,
+                                   DialogUnitsToPixelsX(item.x, base), DialogUnitsToPixelsY(item.y, base),
+                                   DialogUnitsToPixelsX(item.cx, base), DialogUnitsToPixelsY(item.cy, base), dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), ModuleInstance(), nullptr);
     if (control != nullptr && font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }

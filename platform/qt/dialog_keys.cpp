@@ -98,15 +98,9 @@ bool ModalDialogKey(HWND focus, int virtualKey, bool keyDown) {
     // The release goes on to the focused control as usual.
     if (!keyDown) return false;
     switch (virtualKey) {
-    case VK_RETURN:
-        PressDefault(dialog, focus, *state);
-        break;
-    case VK_ESCAPE:
-        Cancel(dialog);
-        break;
-    default:
-        MoveFocus(focus, *state, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-        break;
+        case VK_RETURN: PressDefault(dialog, focus, *state); break;
+        case VK_ESCAPE: Cancel(dialog); break;
+        default: MoveFocus(focus, *state, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); break;
     }
     return true;
 }

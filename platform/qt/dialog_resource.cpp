@@ -9,13 +9,13 @@ namespace {
 // The platform's predefined control classes, named by ordinal in templates.
 const char* PredefinedClass(std::uint16_t ordinal) {
     switch (ordinal) {
-    case 0x0080: return "Button";
-    case 0x0081: return "Edit";
-    case 0x0082: return "Static";
-    case 0x0083: return "ListBox";
-    case 0x0084: return "ScrollBar";
-    case 0x0085: return "ComboBox";
-    default: return nullptr;
+        case 0x0080: return "Button";
+        case 0x0081: return "Edit";
+        case 0x0082: return "Static";
+        case 0x0083: return "ListBox";
+        case 0x0084: return "ScrollBar";
+        case 0x0085: return "ComboBox";
+        default: return nullptr;
     }
 }
 
@@ -23,9 +23,7 @@ LPCSTR Keep(DialogResource& resource, const std::u16string& text) {
     return resource.texts.emplace_back(Utf8FromUtf16(text)).c_str();
 }
 
-short Coordinate(ResourceBytes& reader) {
-    return static_cast<short>(reader.Word());
-}
+short Coordinate(ResourceBytes& reader) { return static_cast<short>(reader.Word()); }
 
 // Position and size in dialog units, read alike for a dialog and its items.
 template <typename Shape>

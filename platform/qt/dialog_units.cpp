@@ -86,15 +86,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     // The platform's measure: the width of the 52 letters, averaged and
     // rounded, and the full character height.
     QFontMetrics metrics(font);
-    int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
-    return MulDiv(units, base.width, 4);
-}
+int DialogUnitsToPixelsX(int units, DialogBaseUnits base) { return MulDiv(units, base.width, 4); }
 
-int DialogUnitsToPixelsY(int units, DialogBaseUnits base) {
-    return MulDiv(units, base.height, 8);
-}
+int DialogUnitsToPixelsY(int units, DialogBaseUnits base) { return MulDiv(units, base.height, 8); }

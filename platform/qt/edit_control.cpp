@@ -91,9 +91,7 @@ LRESULT CALLBACK EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         case WM_SETTEXT: SetText(*state, *edit, reinterpret_cast<const char*>(lParam)); return TRUE;
         case WM_GETTEXT: return CopyTextOut(state->bytes, wParam, lParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state->bytes.size());
-        case WM_SETFONT:
-            ApplyWindowFont(edit, wParam);
-            return DefWindowProcA(handle, message, wParam, lParam);
+        case WM_SETFONT: ApplyWindowFont(edit, wParam); return DefWindowProcA(handle, message, wParam, lParam);
         case EM_LIMITTEXT:
         case EM_EXLIMITTEXT: {
             const auto limit = static_cast<std::size_t>(message == EM_LIMITTEXT ? wParam : static_cast<WPARAM>(lParam));
@@ -110,7 +108,8 @@ LRESULT CALLBACK EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
                 return 0;
             }
             const int from = PositionOfByte(text, static_cast<std::size_t>(start));
-            const int to = end < 0 ? static_cast<int>(text.size()) : PositionOfByte(text, static_cast<std::size_t>(end));
+            const int to =
+                end < 0 ? static_cast<int>(text.size()) : PositionOfByte(text, static_cast<std::size_t>(end));
             edit->setSelection(from, to - from);
             return 0;
         }

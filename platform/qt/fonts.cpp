@@ -9,7 +9,6 @@
 #include <cmath>
 #include <unordered_map>
 
-
 namespace {
 
 struct FontTable {
@@ -57,8 +56,8 @@ std::optional<QFont> FontOf(HFONT font) {
     return it->second;
 }
 
-HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD,
-                  DWORD, DWORD, DWORD, DWORD pitchAndFamily, LPCSTR faceName) {
+HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD underline, DWORD strikeOut, DWORD, DWORD,
+                  DWORD, DWORD, DWORD pitchAndFamily, LPCSTR faceName) {
     return OnWindowThread<HFONT>(nullptr, [=] {
         QFont font;
         const bool named = faceName && *faceName;
@@ -82,7 +81,6 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD und
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    return OnWindowThread<BOOL>(FALSE, [=] {
-        return Fonts().fonts.erase(reinterpret_cast<std::uintptr_t>(object)) ? TRUE : FALSE;
-    });
+    return OnWindowThread<BOOL>(
+        FALSE, [=] { return Fonts().fonts.erase(reinterpret_cast<std::uintptr_t>(object)) ? TRUE : FALSE; });
 }

@@ -274,7 +274,8 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-    return OnWindowThread<BOOL>(FALSE, [=] { return SetWindowPosHere(window, insertAfter, x, y, width, height, flags); });
+    return OnWindowThread<BOOL>(FALSE,
+                                [=] { return SetWindowPosHere(window, insertAfter, x, y, width, height, flags); });
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {

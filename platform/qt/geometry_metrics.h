@@ -11,9 +11,7 @@ constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 19;
 constexpr int kMenuBarHeight = 20;
 
-constexpr int TopNonClientHeight(bool hasMenu) {
-    return kFrameWidth + kCaptionHeight + (hasMenu ? kMenuBarHeight : 0);
-}
+constexpr int TopNonClientHeight(bool hasMenu) { return kFrameWidth + kCaptionHeight + (hasMenu ? kMenuBarHeight : 0); }
 
 // The client area, in screen coordinates, of a top-level window's outer rectangle.
 RECT ClientFromOuter(const RECT& outer, bool hasMenu);

@@ -11,9 +11,7 @@ constexpr std::uint16_t kIconType = 1;
 constexpr std::uint16_t kIconEntryType = 3;
 
 // A width or height of 0 stands for 256 pixels.
-int Extent(std::uint8_t stored) {
-    return stored == 0 ? 256 : stored;
-}
+int Extent(std::uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // The depth from the colour count when the bit count is not given.
 int ColorBits(std::uint16_t bitCount, std::uint8_t colorCount) {

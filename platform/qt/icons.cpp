@@ -38,9 +38,7 @@ IconTable& Table() {
     return *table;
 }
 
-HICON HandleFor(std::size_t index) {
-    return reinterpret_cast<HICON>(kFirstHandle + index);
-}
+HICON HandleFor(std::size_t index) { return reinterpret_cast<HICON>(kFirstHandle + index); }
 
 // The handle made for a source, null when none was made yet.
 HICON FindHandle(const void* source) {
@@ -80,8 +78,8 @@ const void* SystemSource(LPCSTR name) {
 QPixmap PixmapOf(const IconImageTemplate& image) {
     QPixmap pixmap;
     if (image.data == nullptr || image.size == 0 || image.size > 0x7FFFFFFF) return pixmap;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(image.data),
-                                               static_cast<qsizetype>(image.size));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(image.data), static_cast<qsizetype>(image.size));
     if (bytes.startsWith("\x89PNG")) {
         pixmap.loadFromData(bytes, "PNG");
         return pixmap;
@@ -93,8 +91,8 @@ QPixmap PixmapOf(const IconImageTemplate& image) {
     auto tall = static_cast<quint8>(image.height >= 256 ? 0 : image.height);
     auto colours = static_cast<quint8>(image.colorBits > 0 && image.colorBits < 8 ? 1 << image.colorBits : 0);
     out << quint16(0) << quint16(1) << quint16(1);
-    out << extent << tall << colours << quint8(0) << quint16(1) << quint16(image.colorBits)
-        << quint32(image.size) << quint32(22);
+    out << extent << tall << colours << quint8(0) << quint16(1) << quint16(image.colorBits) << quint32(image.size)
+        << quint32(22);
     file.append(bytes);
     pixmap.loadFromData(file, "ICO");
     return pixmap;
@@ -125,8 +123,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     HICON handle = nullptr;
     // Pixmaps belong to the window thread.
     RunOnWindowThread([&] {
-        const auto* group =
-            static_cast<const IconGroupTemplate*>(FindModuleResource(instance, RT_GROUP_ICON, name));
+        const auto* group = static_cast<const IconGroupTemplate*>(FindModuleResource(instance, RT_GROUP_ICON, name));
         if (group != nullptr) handle = IconFromTemplate(*group);
     });
     return handle;

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <array>
 
-
 namespace {
 
 constexpr LPARAM kExtendedBit = 1 << 24;
@@ -63,8 +62,7 @@ protected:
         if (State().replaying || !IsWindowThread() || !LayerAliveHere()) return false;
         switch (event->type()) {
             case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                return TakeKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+            case QEvent::KeyRelease: return TakeKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
             case QEvent::InputMethod:
                 return TakeInputMethod(static_cast<QWidget*>(watched), static_cast<QInputMethodEvent*>(event));
             default: return false;
@@ -98,8 +96,8 @@ private:
         const MSG queued{window, message, static_cast<WPARAM>(virtualKey), lParam, NextMessageTime(), {0, 0}};
         KeyRecord& record = state.records[state.next];
         state.next = (state.next + 1) % state.records.size();
-        record = {window,   message,         queued.wParam, lParam, queued.time, key->key(), key->modifiers(),
-                  key->text(), key->isAutoRepeat()};
+        record = {window,           message,     queued.wParam,      lParam, queued.time, key->key(),
+                  key->modifiers(), key->text(), key->isAutoRepeat()};
         QueueInputMessage(queued);
         return true;
     }

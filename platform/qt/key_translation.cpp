@@ -35,6 +35,8 @@ struct KeyPair {
     int virtualKey;
 };
 
+// A table in columns, kept so by hand.
+// clang-format off
 constexpr KeyPair kKeys[] = {
     {Qt::Key_Backspace, VK_BACK},   {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
     {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
@@ -54,6 +56,7 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Bar, VK_OEM_5},        {Qt::Key_BracketRight, VK_OEM_6}, {Qt::Key_BraceRight, VK_OEM_6},
     {Qt::Key_Apostrophe, VK_OEM_7}, {Qt::Key_QuoteDbl, VK_OEM_7},  {Qt::Key_Asterisk, VK_MULTIPLY},
 };
+// clang-format on
 
 }  // namespace
 
@@ -135,7 +138,8 @@ std::u32string CharactersOf(int virtualKey, bool control, bool alt, bool shift, 
         if (virtualKey >= 'A' && virtualKey <= 'Z') {
             return std::u32string(1, static_cast<char32_t>(shift ? virtualKey : virtualKey - 'A' + 'a'));
         }
-        if (virtualKey >= '0' && virtualKey <= '9' && !shift) return std::u32string(1, static_cast<char32_t>(virtualKey));
+        if (virtualKey >= '0' && virtualKey <= '9' && !shift)
+            return std::u32string(1, static_cast<char32_t>(virtualKey));
     }
     return characters;
 }

@@ -6,14 +6,14 @@
 
 QString BoxButtonText(QMessageBox::StandardButton button) {
     switch (button) {
-    case QMessageBox::Ok: return QStringLiteral("OK");
-    case QMessageBox::Cancel: return QStringLiteral("Abbrechen");
-    case QMessageBox::Abort: return QStringLiteral("&Abbrechen");
-    case QMessageBox::Retry: return QStringLiteral("&Wiederholen");
-    case QMessageBox::Ignore: return QStringLiteral("&Ignorieren");
-    case QMessageBox::Yes: return QStringLiteral("&Ja");
-    case QMessageBox::No: return QStringLiteral("&Nein");
-    default: return {};
+        case QMessageBox::Ok: return QStringLiteral("OK");
+        case QMessageBox::Cancel: return QStringLiteral("Abbrechen");
+        case QMessageBox::Abort: return QStringLiteral("&Abbrechen");
+        case QMessageBox::Retry: return QStringLiteral("&Wiederholen");
+        case QMessageBox::Ignore: return QStringLiteral("&Ignorieren");
+        case QMessageBox::Yes: return QStringLiteral("&Ja");
+        case QMessageBox::No: return QStringLiteral("&Nein");
+        default: return {};
     }
 }
 

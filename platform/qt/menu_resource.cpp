@@ -41,7 +41,8 @@ ItemRead ReadExtendedItem(ResourceBytes& reader, MenuItemTemplate& item, std::u1
     reader.AlignToDword();
     bool popup = (flags & kExtendedPopup) != 0;
     if (popup) reader.Dword();  // help id
-    item.flags = (popup ? MF_POPUP : 0) | (flags & kExtendedLast ? MF_END : 0) | (type & kTypeSeparator ? MF_SEPARATOR : 0);
+    item.flags =
+        (popup ? MF_POPUP : 0) | (flags & kExtendedLast ? MF_END : 0) | (type & kTypeSeparator ? MF_SEPARATOR : 0);
     item.id = popup ? 0 : id;
     return {popup, (flags & kExtendedLast) != 0};
 }

@@ -58,7 +58,8 @@ void RunModalLoop(const std::function<bool()>& done) {
 
 void WakeModalLoop() {
     if (QCoreApplication::instance() == nullptr) return;
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
+    if (QAbstractEventDispatcher* dispatcher =
+            QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
         dispatcher->wakeUp();
     }
 }
@@ -94,9 +95,7 @@ OwnerDisabled::OwnerDisabled(HWND owner) {
     }
 }
 
-OwnerDisabled::~OwnerDisabled() {
-    Release();
-}
+OwnerDisabled::~OwnerDisabled() { Release(); }
 
 void OwnerDisabled::Release() {
     if (owner_ == nullptr) return;

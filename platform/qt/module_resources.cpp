@@ -28,16 +28,15 @@ struct ModuleTable {
     std::vector<ModuleResource> resources;
 };
 
-WORD TypeId(LPCSTR type) {
-    return static_cast<WORD>(reinterpret_cast<UINT_PTR>(type));
-}
+WORD TypeId(LPCSTR type) { return static_cast<WORD>(reinterpret_cast<UINT_PTR>(type)); }
 
 // Resources that do not decode are left out, so they are not found.
 void Decode(ModuleTable& table, const ResourceEntryData& entry) {
     if (entry.name.kind != ResourceName::Kind::Ordinal) return;
     const void* data = nullptr;
     if (entry.type.Is(TypeId(RT_DIALOG))) {
-        if (auto dialog = DecodeDialogResource(entry.data)) data = &table.dialogs.emplace_back(std::move(dialog))->dialog;
+        if (auto dialog = DecodeDialogResource(entry.data))
+            data = &table.dialogs.emplace_back(std::move(dialog))->dialog;
     } else if (entry.type.Is(TypeId(RT_MENU))) {
         if (auto menu = DecodeMenuResource(entry.data)) data = &table.menus.emplace_back(std::move(menu))->menu;
     } else if (entry.type.Is(TypeId(RT_GROUP_ICON))) {

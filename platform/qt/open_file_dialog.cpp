@@ -191,7 +191,8 @@ Choice RunOnThisThread(const OpenRequest& request) {
 
 Choice RunForOtherThread(const OpenRequest& request) {
     auto pending = std::make_shared<PendingResult<Choice>>();
-    bool shown = RunOnWindowThread([&] { ShowOpenDialog(request, [pending](Choice choice) { pending->Set(choice); }); });
+    bool shown =
+        RunOnWindowThread([&] { ShowOpenDialog(request, [pending](Choice choice) { pending->Set(choice); }); });
     return shown ? pending->Wait().value_or(std::nullopt) : std::nullopt;
 }
 

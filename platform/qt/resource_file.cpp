@@ -7,9 +7,7 @@ namespace {
 // flags, language, version and characteristics.
 constexpr std::uint32_t kSmallestHeader = 32;
 
-std::size_t AlignedToDword(std::size_t offset) {
-    return (offset + 3) / 4 * 4;
-}
+std::size_t AlignedToDword(std::size_t offset) { return (offset + 3) / 4 * 4; }
 
 // One entry from offset on; its end (before padding) in end.
 std::optional<ResourceEntryData> ParseEntry(std::span<const unsigned char> bytes, std::size_t offset,

@@ -18,7 +18,7 @@ struct DialogItemTemplate {
     LPCSTR className;  // "Button", "Edit", "Static", "RichEdit"
     int id;            // -1 for static texts without an id
     LPCSTR text;
-    DWORD style;       // WS_CHILD | WS_VISIBLE are given explicitly
+    DWORD style;  // WS_CHILD | WS_VISIBLE are given explicitly
     DWORD exStyle;
     short x, y, cx, cy;  // dialog units
 };

@@ -106,7 +106,8 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
         QScrollBar* bar = edit->verticalScrollBar();
         auto atEnd = std::make_shared<bool>(true);
         state->atEnd = atEnd;
-        QObject::connect(bar, &QScrollBar::valueChanged, edit, [bar, atEnd](int value) { *atEnd = value == bar->maximum(); });
+        QObject::connect(bar, &QScrollBar::valueChanged, edit,
+                         [bar, atEnd](int value) { *atEnd = value == bar->maximum(); });
         QObject::connect(bar, &QScrollBar::rangeChanged, edit, [bar, atEnd](int, int maximum) {
             if (*atEnd) bar->setValue(maximum);
         });
@@ -128,13 +129,14 @@ void CreateRichEditControl(WindowObject& window, QWidget* parent) {
     edit->setTabChangesFocus(false);
 
     const HWND handle = window.handle;
-    QObject::connect(edit->document(), &QTextDocument::contentsChange, edit, [handle](int position, int removed, int added) {
-        if (!IsWindowThread() || !LayerAliveHere()) return;
-        if (RichEditState* s = ControlOf<RichEditState>(handle)) {
-            s->lastInserted.reset();
-            UserChangedDocument(*s, position, removed, added);
-        }
-    });
+    QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
+                     [handle](int position, int removed, int added) {
+                         if (!IsWindowThread() || !LayerAliveHere()) return;
+                         if (RichEditState* s = ControlOf<RichEditState>(handle)) {
+                             s->lastInserted.reset();
+                             UserChangedDocument(*s, position, removed, added);
+                         }
+                     });
     auto selectionMoved = [handle] {
         if (!IsWindowThread() || !LayerAliveHere()) return;
         if (RichEditState* s = ControlOf<RichEditState>(handle)) UserMovedSelection(*s);
@@ -151,9 +153,7 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
     if (!state || !state->widget) return DefWindowProcA(handle, message, wParam, lParam);
     RichEditWidget* edit = state->widget;
     switch (message) {
-        case WM_SETTEXT:
-            AssignBytes(*state, lParam ? reinterpret_cast<const char*>(lParam) : "");
-            return TRUE;
+        case WM_SETTEXT: AssignBytes(*state, lParam ? reinterpret_cast<const char*>(lParam) : ""); return TRUE;
         case WM_GETTEXT: return CopyTextOut(state->text.Bytes(), wParam, lParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state->text.ByteLength());
         case WM_SETFONT:
@@ -169,9 +169,7 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         case EM_GETLIMITTEXT: return static_cast<LRESULT>(state->limit);
-        case EM_SETSEL:
-            SelectRange(*state, static_cast<int>(wParam), static_cast<int>(lParam));
-            return 0;
+        case EM_SETSEL: SelectRange(*state, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
         case EM_GETSEL: {
             const auto from = static_cast<DWORD>(state->SelectionMin());
             const auto to = static_cast<DWORD>(state->SelectionMax());
@@ -216,8 +214,8 @@ LRESULT CALLBACK RichEditProc(HWND handle, UINT message, WPARAM wParam, LPARAM l
             const std::size_t from = Clamp(range->chrg.cpMin, bytes.size());
             const std::size_t to = std::max(from, Clamp(range->chrg.cpMax, bytes.size()));
             // The caller's buffer holds the range and a NUL.
-            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                      range->lpstrText);
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(to), range->lpstrText);
             range->lpstrText[to - from] = '\0';
             return static_cast<LRESULT>(to - from);
         }

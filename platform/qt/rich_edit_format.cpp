@@ -39,9 +39,11 @@ Effects EffectsOf(const RichEditState& state, const QTextCharFormat& format) {
         effects.autoColor = false;
         effects.color = ColorRefOf(*state.defaultColor);
     }
-    effects.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold : state.defaultBold;
+    effects.bold =
+        format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold : state.defaultBold;
     effects.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : state.defaultItalic;
-    effects.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline() : state.defaultUnderline;
+    effects.underline =
+        format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline() : state.defaultUnderline;
     return effects;
 }
 
@@ -78,9 +80,8 @@ void ForEachRunIndex(QTextDocument* document, int from, int to, const std::funct
 void ForEachRun(QTextDocument* document, int from, int to,
                 const std::function<void(int, int, const QTextCharFormat&)>& visit) {
     const QList<QTextFormat> formats = document->allFormats();
-    ForEachRunIndex(document, from, to, [&](int start, int end, int index) {
-        visit(start, end, formats.value(index).toCharFormat());
-    });
+    ForEachRunIndex(document, from, to,
+                    [&](int start, int end, int index) { visit(start, end, formats.value(index).toCharFormat()); });
 }
 
 void Select(QTextCursor& cursor, int from, int to) {
@@ -93,7 +94,8 @@ QTextCharFormat MergeFormat(const CHARFORMATA& format) {
     if (format.dwMask & CFM_BOLD) merge.setFontWeight((format.dwEffects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
     if (format.dwMask & CFM_ITALIC) merge.setFontItalic(format.dwEffects & CFE_ITALIC);
     if (format.dwMask & CFM_UNDERLINE) merge.setFontUnderline(format.dwEffects & CFE_UNDERLINE);
-    if ((format.dwMask & CFM_COLOR) && !(format.dwEffects & CFE_AUTOCOLOR)) merge.setForeground(ColorOf(format.crTextColor));
+    if ((format.dwMask & CFM_COLOR) && !(format.dwEffects & CFE_AUTOCOLOR))
+        merge.setForeground(ColorOf(format.crTextColor));
     return merge;
 }
 

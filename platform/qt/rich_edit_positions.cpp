@@ -72,7 +72,8 @@ DecodedCharacter DecodeAt(const unsigned char* p, std::size_t available) {
     if (codePoint == 0xFDD0 || codePoint == 0xFDD1) return {byteLength, 1, {RichEditText::kReplacement, 0}};
     if (codePoint < 0x10000) return {byteLength, 1, {static_cast<char16_t>(codePoint), 0}};
     const char32_t offset = codePoint - 0x10000;
-    return {byteLength, 2,
+    return {byteLength,
+            2,
             {static_cast<char16_t>(0xD800 + (offset >> 10)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))}};
 }
 
@@ -241,8 +242,8 @@ std::size_t RichEditText::DisplayRunBefore(std::size_t offset) const {
     return offset - std::min(start, offset);
 }
 
-bool RichEditText::EndsDisplayLine(bool lineBreak, std::size_t byteLength, std::size_t following,
-                                   unsigned char next, std::size_t* run) const {
+bool RichEditText::EndsDisplayLine(bool lineBreak, std::size_t byteLength, std::size_t following, unsigned char next,
+                                   std::size_t* run) const {
     if (!displayLineLimit_) return false;
     if (lineBreak) {
         *run = 0;
@@ -327,7 +328,7 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
             // Most inserted bytes are ASCII other than CR and LF: one
             // character each, whatever follows; taken as a run, up to where
             // a display line could end.
-            const std::size_t room = !displayLineLimit_           ? insertedEnd - position
+            const std::size_t room = !displayLineLimit_            ? insertedEnd - position
                                      : run + 1 < displayLineLimit_ ? displayLineLimit_ - 1 - run
                                                                    : 0;
             std::size_t end = position;
@@ -359,7 +360,8 @@ RichEditText::DocumentEdit RichEditText::Replace(std::size_t from, std::size_t t
                                                   following ? newByte(position + c.byteLength) : 0, &run);
         if (c.byteLength != c.documentLength || displayBreak) {
             newIrregular.push_back({position, documentPosition, c.byteLength,
-                                    static_cast<std::uint8_t>(c.documentLength + (displayBreak ? 1 : 0)), displayBreak});
+                                    static_cast<std::uint8_t>(c.documentLength + (displayBreak ? 1 : 0)),
+                                    displayBreak});
         }
         newText.append(c.text, c.documentLength);
         if (displayBreak) newText.push_back(kParagraphBreak);

@@ -26,8 +26,10 @@ QMimeData* RichEditWidget::createMimeDataFromSelection() const {
     if (!state) return QPlainTextEdit::createMimeDataFromSelection();
     const QTextCursor cursor = textCursor();
     const std::size_t from = state->text.ByteFromDocument(static_cast<std::size_t>(cursor.selectionStart()));
-    const std::size_t to = std::max(from, state->text.ByteFromDocumentCeil(static_cast<std::size_t>(cursor.selectionEnd())));
-    QString text = QString::fromStdU16String(RichEditText::Decode(std::string_view(state->text.Bytes()).substr(from, to - from)));
+    const std::size_t to =
+        std::max(from, state->text.ByteFromDocumentCeil(static_cast<std::size_t>(cursor.selectionEnd())));
+    QString text =
+        QString::fromStdU16String(RichEditText::Decode(std::string_view(state->text.Bytes()).substr(from, to - from)));
     text.replace(QChar(RichEditText::kParagraphBreak), QLatin1Char('\n'));
     auto* data = new QMimeData;
     data->setText(text);

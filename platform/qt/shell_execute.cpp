@@ -39,13 +39,9 @@ constexpr UINT_PTR startedResult = 42;
 // hands over and ends.
 constexpr int kDesktopToolMs = 5000;
 
-HINSTANCE Result(UINT_PTR code) {
-    return reinterpret_cast<HINSTANCE>(code);
-}
+HINSTANCE Result(UINT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
-bool IsEmpty(LPCSTR text) {
-    return text == nullptr || *text == '\0';
-}
+bool IsEmpty(LPCSTR text) { return text == nullptr || *text == '\0'; }
 
 // The absolute directories of PATH: a relative entry would name a directory
 // below the current one.
@@ -117,8 +113,7 @@ bool RunTool(const QString& program, const QStringList& arguments, const QString
 QString FindTool(const char* name) {
     const QStringList directories = ProgramDirectories();
     // An empty list would have the system's PATH searched, relative entries too.
-    return directories.isEmpty() ? QString()
-                                 : QStandardPaths::findExecutable(QString::fromLatin1(name), directories);
+    return directories.isEmpty() ? QString() : QStandardPaths::findExecutable(QString::fromLatin1(name), directories);
 }
 
 // The desktop entry of the default program for the document's type, known
@@ -169,8 +164,8 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR operation, LPCSTR file, LPCSTR pa
     QString path = target.absoluteFilePath();
 
     if (target.isFile() && target.isExecutable() && (foundOnPath || IsOwnExecutable(path))) {
-        QStringList arguments = IsEmpty(parameters) ? QStringList()
-                                                    : QProcess::splitCommand(QString::fromUtf8(parameters));
+        QStringList arguments =
+            IsEmpty(parameters) ? QStringList() : QProcess::splitCommand(QString::fromUtf8(parameters));
         return Result(StartDetached(path, arguments, workingDirectory) ? startedResult : SE_ERR_ACCESSDENIED);
     }
     return OpenDocument(path, workingDirectory);

@@ -66,7 +66,9 @@ void CreateStaticControl(WindowObject& window, QWidget* parent) {
     const DWORD type = window.style & kStaticTypeMask;
     auto* label = new StaticLabel(type <= kRight, parent);
     label->setTextFormat(Qt::PlainText);
-    const Qt::Alignment horizontal = type == kCenter ? Qt::AlignHCenter : type == kRight ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment horizontal = type == kCenter  ? Qt::AlignHCenter
+                                     : type == kRight ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignTop);
     label->setText(DisplayText(window.text));
     window.widget = window.client = label;

@@ -10,7 +10,6 @@
 #include <QWindow>
 #include <algorithm>
 
-
 TopLevelWindow::TopLevelWindow(HWND handle, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), handle_(handle), client_(new QWidget(this)) {
     client_->setAutoFillBackground(false);

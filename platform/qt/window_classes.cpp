@@ -10,7 +10,6 @@
 #include <QString>
 #include <unordered_map>
 
-
 namespace {
 
 std::string Folded(const std::string& name) { return QString::fromUtf8(name.c_str()).toCaseFolded().toStdString(); }

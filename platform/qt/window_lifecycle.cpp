@@ -47,7 +47,9 @@ RECT InitialOuter(int x, int y, int width, int height) {
     return {x, y, x + width, y + height};
 }
 
-void Unlink(std::vector<HWND>& list, HWND handle) { list.erase(std::remove(list.begin(), list.end(), handle), list.end()); }
+void Unlink(std::vector<HWND>& list, HWND handle) {
+    list.erase(std::remove(list.begin(), list.end(), handle), list.end());
+}
 
 // WM_DESTROY goes to a window before its children.
 void SendDestroy(HWND handle) {
@@ -96,8 +98,8 @@ HWND TopLevelAncestor(HWND handle) {
     return window ? window->handle : nullptr;
 }
 
-HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     const std::shared_ptr<const WindowClass> windowClass = FindWindowClass(className);
     if (!windowClass || windowClass->name == kDesktopClassName) return nullptr;
     // The layer decides when the program ends, not Qt's last closed window.
@@ -146,7 +148,8 @@ HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
             // disabling the owner must not disable it.
             top->winId();
             owner->widget->winId();
-            if (QWindow* ownerWindow = owner->widget->windowHandle()) top->windowHandle()->setTransientParent(ownerWindow);
+            if (QWindow* ownerWindow = owner->widget->windowHandle())
+                top->windowHandle()->setTransientParent(ownerWindow);
         }
         if (windowClass->hasMenu && !menu) {
             if (QMenuBar* menuBar = LoadMenuBar(handle, instance, windowClass->MenuName())) top->SetMenuBar(menuBar);
@@ -164,8 +167,18 @@ HWND CreateHere(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
     CaptureKeysOf(window->widget);
     if (style & WS_DISABLED) window->widget->setEnabled(false);
 
-    CREATESTRUCTA create{param,  instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                         IS_INTRESOURCE(className) ? nullptr : className, exStyle};
+    CREATESTRUCTA create{param,
+                         instance,
+                         menu,
+                         parent,
+                         height,
+                         width,
+                         y,
+                         x,
+                         static_cast<LONG>(style),
+                         windowName,
+                         IS_INTRESOURCE(className) ? nullptr : className,
+                         exStyle};
     const LRESULT created = SendMessageHere(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
     if (created == -1) {
         DestroyHere(handle);

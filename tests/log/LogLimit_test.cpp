@@ -76,7 +76,8 @@ void ExpectSpansAndFormats(const TestLogWindow& log, const Expected& expected, s
         const LogSpan& want = expected.spans[first + static_cast<std::size_t>(i)];
         const std::size_t cutOff = i == 0 ? removed - start : 0;
         ASSERT_EQ(span->kind, want.kind) << "span " << i;
-        ASSERT_EQ(static_cast<std::size_t>(span->length), static_cast<std::size_t>(want.length) - cutOff) << "span " << i;
+        ASSERT_EQ(static_cast<std::size_t>(span->length), static_cast<std::size_t>(want.length) - cutOff)
+            << "span " << i;
         if (i < checkFirst || i >= count - checkLast) {
             for (std::size_t p = position; p < position + static_cast<std::size_t>(span->length); ++p) {
                 const bool lineBreak = p + 1 < text.size() && text[p] == '\r' && text[p + 1] == '\n';

@@ -33,7 +33,9 @@ const AppendCase kAppendCases[] = {
     {"EmptyPlain", {{Plain, ""}}, "\r\n", {{2, Plain}}},
     {"SentLine", {{Sent, "Hallo\r\n"}}, "< Hallo\r\n", {{9, Sent}}},
     {"ReceivedRunsIntoSpacerLine", {{Received, "abc"}, {Plain, " "}}, "> abc \r\n", {{5, Received}, {3, Plain}}},
-    {"NulEndsTheText", {{Sent, std::string("ab\0cd", 5)}, {Notice, std::string("x\0y", 3)}}, "< ab! x\r\n",
+    {"NulEndsTheText",
+     {{Sent, std::string("ab\0cd", 5)}, {Notice, std::string("x\0y", 3)}},
+     "< ab! x\r\n",
      {{4, Sent}, {5, Notice}}},
     {"AllKinds",
      {{Notice, "Mit localhost:80 verbunden. (Stream: 0-localhost.bin)"},
@@ -44,7 +46,9 @@ const AppendCase kAppendCases[] = {
      "gesendet\r\n",
      {{57, Notice}, {18, Sent}, {19, Received}, {16, Plain}}},
     // UTF-8 on Linux, the ANSI code page on Windows: the span is the bytes.
-    {"UmlautsCountAsTheirBytes", {{Notice, "Server läuft"}}, "! Server läuft\r\n",
+    {"UmlautsCountAsTheirBytes",
+     {{Notice, "Server läuft"}},
+     "! Server läuft\r\n",
      {{static_cast<std::int32_t>(sizeof "! Server läuft\r\n" - 1), Notice}}},
 };
 
@@ -100,7 +104,8 @@ void ExpectKindFormats(const TestLogWindow& log) {
         const ExpectedLook look = LookOf(span->kind);
         for (std::int32_t position = start; position < start + span->length; ++position) {
             // A line break is one character of the view: its CR LF is read as one.
-            const bool lineBreak = position + 1 < start + span->length && text[position] == '\r' && text[position + 1] == '\n';
+            const bool lineBreak =
+                position + 1 < start + span->length && text[position] == '\r' && text[position + 1] == '\n';
             const CHARFORMATA format = lineBreak ? log.FormatOf(position, position + 2) : log.FormatAt(position);
             if (lineBreak) ++position;
             EXPECT_EQ(format.dwMask & (CFM_COLOR | CFM_BOLD), static_cast<DWORD>(CFM_COLOR | CFM_BOLD)) << position;
@@ -122,8 +127,8 @@ TEST(LogViewFormat, EachCharacterHasTheColourAndWeightOfItsKind) {
     TestLogWindow log;
     // Every kind follows every other, so no piece can pass by inheriting the
     // format of the one before it.
-    const LogKind order[] = {Notice, Notice, Sent, Notice, Received, Notice, Plain, Sent,
-                             Received, Plain, Plain, Received, Sent, Sent, Notice};
+    const LogKind order[] = {Notice,   Notice, Sent,  Notice,   Received, Notice, Plain, Sent,
+                             Received, Plain,  Plain, Received, Sent,     Sent,   Notice};
     for (LogKind kind : order) app.AppendLog("ab\r\n", kind);
     ASSERT_EQ(app.logSpans.GetCount(), static_cast<std::int32_t>(std::size(order)));
     ExpectKindFormats(log);

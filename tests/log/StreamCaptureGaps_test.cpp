@@ -75,7 +75,8 @@ class StreamCaptureGaps : public ConnectionWindowTest {
 protected:
     // The peer sends bytes; the worker receives them, within the scope that
     // around sets up on the worker's thread.
-    void Receive(const std::string& bytes, const std::function<void()>& step = [] { app.ReceiveStep(); }) {
+    void Receive(
+        const std::string& bytes, const std::function<void()>& step = [] { app.ReceiveStep(); }) {
         const std::int32_t expected = app.receivedBytes + static_cast<std::int32_t>(bytes.size());
         ASSERT_TRUE(server.SendAll(bytes));
         for (int idle = 0; app.receivedBytes < expected && idle < 400; ++idle) {

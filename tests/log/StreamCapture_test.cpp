@@ -37,7 +37,10 @@ const NameCase kNameCases[] = {
     {"SlashesReplaced", "../etc/x", 0, "0-.._etc_x.bin"},
     {"BackslashReplaced", "a\\b", 1, "1-a_b.bin"},
     {"WindowsNameCharactersReplaced", "a:b*?\"<>|c", 4, "4-a_b______c.bin"},
-    {"ControlCharactersReplaced", "a\tb\x01\x7F" "c", 2, "2-a_b__c.bin"},
+    {"ControlCharactersReplaced",
+     "a\tb\x01\x7F"
+     "c",
+     2, "2-a_b__c.bin"},
     {"ReplacedAfterTheCut", "abcdefghij/k", 0, "0-abcdefghij.bin"},
     {"HighBytesKept", "h\xC3\xB6st", 0, "0-h\xC3\xB6st.bin"},
 };
@@ -150,14 +153,22 @@ std::string Repeat(const std::string& part, int times) {
 }
 
 const CopyCase kCopyCases[] = {
-    {"MixedLineEndsAndEndMark", std::string("A\nB\r\nC\x1A" "D"), "A\r\nB\r\nC"},
+    {"MixedLineEndsAndEndMark",
+     std::string("A\nB\r\nC\x1A"
+                 "D"),
+     "A\r\nB\r\nC"},
     {"Empty", "", ""},
     {"LoneCrAndNulStay", std::string("a\rb\0c", 5), std::string("a\rb\0c", 5)},
     {"EndMarkLast", std::string("abc\x1A"), "abc"},
     // A device's records framed by STX and ETX: still a text copy to show.
-    {"DeviceFraming", std::string("\x02" "0042;17.5\x03\n"), std::string("\x02" "0042;17.5\x03\r\n")},
+    {"DeviceFraming",
+     std::string("\x02"
+                 "0042;17.5\x03\n"),
+     std::string("\x02"
+                 "0042;17.5\x03\r\n")},
     // Larger than one block of the copy, with a CR LF across a block edge.
-    {"ManyBlocks", Repeat("x", 65535) + "\r\n" + Repeat("y\n", 70000), Repeat("x", 65535) + "\r\n" + Repeat("y\r\n", 70000)},
+    {"ManyBlocks", Repeat("x", 65535) + "\r\n" + Repeat("y\n", 70000),
+     Repeat("x", 65535) + "\r\n" + Repeat("y\r\n", 70000)},
     // Output beyond one write of the copy, the end mark after it.
     {"ManyWrites", Repeat("z\n", 600000) + "\x1A" + "rest", Repeat("z\r\n", 600000)},
 };

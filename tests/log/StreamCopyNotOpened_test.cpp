@@ -19,7 +19,9 @@ TEST(StreamCopyNotOpened, TheButtonShowsTheBox) {
     RecordingDocumentOpener shell(RecordingDocumentOpener::Association::Broken);
     OpenProgramMainWindow();
     // A device's capture: its records framed by STX and ETX.
-    const std::string capture = "\x02" "0042;17.5\x03";
+    const std::string capture =
+        "\x02"
+        "0042;17.5\x03";
     app.StartStreamFile("localhost");
     app.AppendStream(capture.data(), static_cast<std::int32_t>(capture.size()));
     MessageBoxAnswerer answerer({IDOK});

@@ -66,8 +66,9 @@ const PlantCase kPlantCases[] = {
      [] {
          EXPECT_TRUE(WriteWholeFile(kCopyName, "an earlier copy"));
          std::error_code error;
-         fs::permissions(kCopyName, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec,
+         fs::permissions(kCopyName,
+                         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec,
                          error);
          EXPECT_FALSE(error);
          return Nothing();
@@ -90,7 +91,8 @@ const PlantCase kPlantCases[] = {
      },
      true, [] { return fs::is_directory(fs::symlink_status(kCopyName)); }, false},
 #ifdef _WIN32
-    {"HeldOpenByAnotherProgram", [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kCopyName, kHeldContent)); }, true,
+    {"HeldOpenByAnotherProgram",
+     [] { return std::unique_ptr<Planted>(std::make_unique<HeldPlant>(kCopyName, kHeldContent)); }, true,
      [] { return ReadWholeFile(kCopyName) == kHeldContent; }, false},
 #else
     {"LinkToAFileOfTheUser",

@@ -30,17 +30,27 @@ struct ConversionCase {
 
 const ConversionCase kCases[] = {
     {"Empty", "", ""},
-    {"MixedLineEndsAndEndMark", std::string("A\nB\r\nC\x1A" "D"), "A\r\nB\r\nC"},
+    {"MixedLineEndsAndEndMark",
+     std::string("A\nB\r\nC\x1A"
+                 "D"),
+     "A\r\nB\r\nC"},
     {"CrLfStays", "x\r\ny\r\n", "x\r\ny\r\n"},
     {"LoneLfGetsCr", "\n\n", "\r\n\r\n"},
     {"LoneCrStays", "a\rb\r", "a\rb\r"},
     {"CrCrLf", "\r\r\n", "\r\r\n"},
     {"LfCr", "\n\r", "\r\n\r"},
     {"NulStays", std::string("a\0b\0", 4), std::string("a\0b\0", 4)},
-    {"EndMarkFirst", std::string("\x1A" "abc\n"), ""},
+    {"EndMarkFirst",
+     std::string("\x1A"
+                 "abc\n"),
+     ""},
     {"EndMarkLast", std::string("abc\x1A"), "abc"},
     {"CrBeforeEndMark", std::string("a\r\x1A\n"), "a\r"},
-    {"OnlyBeforeFirstEndMark", std::string("a\x1A" "b\x1A" "c"), "a"},
+    {"OnlyBeforeFirstEndMark",
+     std::string("a\x1A"
+                 "b\x1A"
+                 "c"),
+     "a"},
     {"HighBytesStay", "\xC3\xB6\xFF\x80", "\xC3\xB6\xFF\x80"},
 };
 
@@ -56,7 +66,9 @@ TEST_P(StreamTextCopyConversion, GivesTheSameCopyForEveryBlockSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StreamTextCopyConversion, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ConversionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(StreamTextCopy, CrLfSplitAcrossBlocksStaysOnePair) {
     StreamTextCopy converter;
@@ -79,7 +91,10 @@ TEST(StreamTextCopy, NothingAfterTheEndMarkInLaterBlocks) {
     StreamTextCopy converter;
     char out[16];
     EXPECT_FALSE(converter.Finished());
-    EXPECT_EQ(converter.Convert("ab\x1A" "c", 4, out), 2u);
+    EXPECT_EQ(converter.Convert("ab\x1A"
+                                "c",
+                                4, out),
+              2u);
     EXPECT_TRUE(converter.Finished());
     EXPECT_EQ(converter.Convert("more\n", 5, out), 0u);
 }

@@ -47,12 +47,11 @@ void PrintTo(const ZeroPort& c, std::ostream* out) { *out << c.name; }
 // Texts that "%i" reads as a number whose low 16 bits, the socket's port,
 // are 0.
 const ZeroPort kZeroPorts[] = {
-    {"Zero", "0"}, {"OctalStopsAtEight", "08"}, {"OctalStopsAtNine", "09"},
-    {"TwoToTheSixteen", "65536"}, {"MinusZero", "-0"}, {"HexZero", "0x0"},
+    {"Zero", "0"},       {"OctalStopsAtEight", "08"}, {"OctalStopsAtNine", "09"}, {"TwoToTheSixteen", "65536"},
+    {"MinusZero", "-0"}, {"HexZero", "0x0"},
 };
 
-class PortZeroTest : public ConnectionWindowTest,
-                     public testing::WithParamInterface<std::tuple<Attempt, ZeroPort>> {
+class PortZeroTest : public ConnectionWindowTest, public testing::WithParamInterface<std::tuple<Attempt, ZeroPort>> {
 protected:
     void TearDown() override {
         SetHostResolverForTesting(nullptr);
@@ -80,7 +79,8 @@ TEST_P(PortZeroTest, EndsTheAttemptWithoutTouchingTheNetwork) {
     EXPECT_EQ(app.streamCounter, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PortZeroTest, testing::Combine(testing::ValuesIn(kAttempts), testing::ValuesIn(kZeroPorts)),
+INSTANTIATE_TEST_SUITE_P(Table, PortZeroTest,
+                         testing::Combine(testing::ValuesIn(kAttempts), testing::ValuesIn(kZeroPorts)),
                          [](const testing::TestParamInfo<std::tuple<Attempt, ZeroPort>>& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });

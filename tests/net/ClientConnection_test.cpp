@@ -85,8 +85,8 @@ TEST_F(ClientConnectionTest, ConnectsAndShowsTheConnection) {
         EXPECT_TRUE(IsWindowEnabled(control));
     }
     EXPECT_EQ(GetFocus(), app.inputEdit);
-    EXPECT_EQ(LogText(), "! Mit localhost:" + std::to_string(server.port()) +
-                             " verbunden. (Stream: 0-localhost.bin)\r\n");
+    EXPECT_EQ(LogText(),
+              "! Mit localhost:" + std::to_string(server.port()) + " verbunden. (Stream: 0-localhost.bin)\r\n");
     EXPECT_EQ(LastLogKinds(2), std::vector<int>{Notice});
     EXPECT_STREQ(app.streamPath, "0-localhost.bin");
     EXPECT_TRUE(FileExists("0-localhost.bin"));
@@ -239,18 +239,18 @@ TEST_P(ClientPortTextTest, ConnectsToThePortTheTextNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClientPortTextTest,
-    testing::Values(
-        PortTextCase{"Decimal", 1024, 65535, [](std::uint16_t p) { return Printed("%ld", p); }, true},
-        PortTextCase{"Hexadecimal", 1024, 0xfff, [](std::uint16_t p) { return Printed("0x%lx", p); }, true},
-        PortTextCase{"Octal", 1024, 07777, [](std::uint16_t p) { return Printed("0%lo", p); }, true},
-        PortTextCase{"TrailingLetters", 1024, 9999, [](std::uint16_t p) { return Printed("%lda", p); }, true},
-        // The socket takes the low 16 bits; the label shows the number as typed.
-        PortTextCase{"Negative", 65536 - 9999, 65535, [](std::uint16_t p) { return Printed("%ld", p - 65536L); },
-                     false},
-        PortTextCase{"Above65535", 1024, 99999 - 65536, [](std::uint16_t p) { return Printed("%ld", p + 65536L); },
-                     false},
-        PortTextCase{"Empty", 0, 0, [](std::uint16_t) { return std::string(); }, false},
-        PortTextCase{"Letters", 0, 0, [](std::uint16_t) { return std::string("abc"); }, false}),
+    testing::Values(PortTextCase{"Decimal", 1024, 65535, [](std::uint16_t p) { return Printed("%ld", p); }, true},
+                    PortTextCase{"Hexadecimal", 1024, 0xfff, [](std::uint16_t p) { return Printed("0x%lx", p); }, true},
+                    PortTextCase{"Octal", 1024, 07777, [](std::uint16_t p) { return Printed("0%lo", p); }, true},
+                    PortTextCase{"TrailingLetters", 1024, 9999, [](std::uint16_t p) { return Printed("%lda", p); },
+                                 true},
+                    // The socket takes the low 16 bits; the label shows the number as typed.
+                    PortTextCase{"Negative", 65536 - 9999, 65535,
+                                 [](std::uint16_t p) { return Printed("%ld", p - 65536L); }, false},
+                    PortTextCase{"Above65535", 1024, 99999 - 65536,
+                                 [](std::uint16_t p) { return Printed("%ld", p + 65536L); }, false},
+                    PortTextCase{"Empty", 0, 0, [](std::uint16_t) { return std::string(); }, false},
+                    PortTextCase{"Letters", 0, 0, [](std::uint16_t) { return std::string("abc"); }, false}),
     [](const testing::TestParamInfo<PortTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientConnectionTest, PortTextWithoutNumberResolvesNothing) {

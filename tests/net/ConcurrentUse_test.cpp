@@ -79,9 +79,11 @@ TEST_F(ConcurrentUseTest, DisconnectAndCtrlReturnWhileTheWorkerReceivesAndSends)
     const auto allArrived = [&] {
         return app.sendRequested.load() == 0 && receivedCount.load() == static_cast<std::size_t>(app.sentBytes.load());
     };
-    EXPECT_TRUE(PumpUntil(allArrived, 10000)) << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
+    EXPECT_TRUE(PumpUntil(allArrived, 10000))
+        << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
     PumpFor(150);
-    EXPECT_TRUE(PumpUntil(allArrived, 10000)) << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
+    EXPECT_TRUE(PumpUntil(allArrived, 10000))
+        << "sent " << app.sentBytes.load() << ", arrived " << receivedCount.load();
 
     Click(app.connectButton);  // "Trennen" while the flood goes on
 

@@ -21,14 +21,15 @@ TEST_P(PortTextTest, ReadsAsPercentIDoes) {
     EXPECT_EQ(port, c.isNumber ? c.port : -12345) << "text \"" << c.text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PortTextTest,
-    testing::Values(PortCase{"80", true, 80}, PortCase{"0x50", true, 80}, PortCase{"0X50", true, 80},
-                    PortCase{"80ab", true, 80}, PortCase{"010", true, 8}, PortCase{"-1", true, -1},
-                    PortCase{"70000", true, 70000}, PortCase{"99999", true, 99999}, PortCase{" 443", true, 443},
-                    PortCase{"+21", true, 21}, PortCase{"0", true, 0}, PortCase{"", false, 0},
-                    PortCase{"abc", false, 0}, PortCase{"-", false, 0}, PortCase{"x80", false, 0},
-                    // Only what the field holds counts: the sixth digit is not read.
-                    PortCase{"123456", true, 12345}, PortCase{"0x7FFFFFFF", true, 0x7FF}));
+INSTANTIATE_TEST_SUITE_P(Texts, PortTextTest,
+                         testing::Values(PortCase{"80", true, 80}, PortCase{"0x50", true, 80},
+                                         PortCase{"0X50", true, 80}, PortCase{"80ab", true, 80},
+                                         PortCase{"010", true, 8}, PortCase{"-1", true, -1},
+                                         PortCase{"70000", true, 70000}, PortCase{"99999", true, 99999},
+                                         PortCase{" 443", true, 443}, PortCase{"+21", true, 21}, PortCase{"0", true, 0},
+                                         PortCase{"", false, 0}, PortCase{"abc", false, 0}, PortCase{"-", false, 0},
+                                         PortCase{"x80", false, 0},
+                                         // Only what the field holds counts: the sixth digit is not read.
+                                         PortCase{"123456", true, 12345}, PortCase{"0x7FFFFFFF", true, 0x7FF}));
 
 }  // namespace

@@ -41,8 +41,8 @@ protected:
         if (got == expected) return testing::AssertionSuccess();
         std::size_t at = 0;
         while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
-        return testing::AssertionFailure() << got.size() << " bytes against " << expected.size()
-                                           << ", first difference at byte " << at;
+        return testing::AssertionFailure()
+               << got.size() << " bytes against " << expected.size() << ", first difference at byte " << at;
     }
 };
 

@@ -163,9 +163,9 @@ TEST_P(FailedSendTest, KeepsTheTextAndTheProgramLives) {
     SendOnWorker();
     ASSERT_EQ(server.ReadExactly(7), "first\r\n");
     switch (GetParam()) {
-    case PeerGone::Reset: server.Reset(); break;
-    case PeerGone::Closed: server.Close(); break;
-    case PeerGone::Disconnected: app.Disconnect(); break;
+        case PeerGone::Reset: server.Reset(); break;
+        case PeerGone::Closed: server.Close(); break;
+        case PeerGone::Disconnected: app.Disconnect(); break;
     }
     PumpFor(50);
 
@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, FailedSendTest,
                          testing::Values(PeerGone::Reset, PeerGone::Closed, PeerGone::Disconnected),
                          [](const testing::TestParamInfo<PeerGone>& info) -> std::string {
                              switch (info.param) {
-                             case PeerGone::Reset: return "PeerReset";
-                             case PeerGone::Closed: return "PeerClosed";
-                             case PeerGone::Disconnected: return "Disconnected";
+                                 case PeerGone::Reset: return "PeerReset";
+                                 case PeerGone::Closed: return "PeerClosed";
+                                 case PeerGone::Disconnected: return "Disconnected";
                              }
                              return "Unknown";
                          });
@@ -248,7 +248,9 @@ protected:
         SendingTest::TearDown();
     }
 
-    bool WaitUntilSent() { return PumpUntil([this] { return done_.load(); }, 60000); }
+    bool WaitUntilSent() {
+        return PumpUntil([this] { return done_.load(); }, 60000);
+    }
 
     PeerListener server_;
     PeerConnection peer_;

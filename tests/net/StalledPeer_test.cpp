@@ -107,7 +107,9 @@ testing::AssertionResult WholeAndInOrder(const std::string& received, std::vecto
     std::size_t nextText = 0;
     std::size_t nextChunk = 0;
     while (at < received.size()) {
-        const auto startsWith = [&](const std::string& bytes) { return received.compare(at, bytes.size(), bytes) == 0; };
+        const auto startsWith = [&](const std::string& bytes) {
+            return received.compare(at, bytes.size(), bytes) == 0;
+        };
         if (nextText < texts.size() && startsWith(texts[nextText].bytes)) {
             at += texts[nextText++].bytes.size();
             kinds->push_back(Sent);
@@ -120,8 +122,8 @@ testing::AssertionResult WholeAndInOrder(const std::string& received, std::vecto
         }
     }
     if (nextText != texts.size() || nextChunk != chunks.size()) {
-        return testing::AssertionFailure() << nextText << " of " << texts.size() << " texts and " << nextChunk
-                                           << " of " << chunks.size() << " chunks arrived";
+        return testing::AssertionFailure() << nextText << " of " << texts.size() << " texts and " << nextChunk << " of "
+                                           << chunks.size() << " chunks arrived";
     }
     return testing::AssertionSuccess();
 }

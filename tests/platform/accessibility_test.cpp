@@ -52,13 +52,13 @@ TEST_P(AccessibleField, SaysItsNameAndKind) {
     EXPECT_EQ(field->textInterface()->text(0, field->textInterface()->characterCount()).toStdString(), "81");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, AccessibleField,
-    testing::Values(FieldCase{"Server", &AppContext::hostEdit, "Servername/IP-Adresse", false, false},
-                    FieldCase{"Port", &AppContext::portEdit, "Port", false, false},
-                    FieldCase{"Input", &AppContext::inputEdit, "", true, false},
-                    FieldCase{"Log", &AppContext::logView, "", true, true}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Fields, AccessibleField,
+                         testing::Values(FieldCase{"Server", &AppContext::hostEdit, "Servername/IP-Adresse", false,
+                                                   false},
+                                         FieldCase{"Port", &AppContext::portEdit, "Port", false, false},
+                                         FieldCase{"Input", &AppContext::inputEdit, "", true, false},
+                                         FieldCase{"Log", &AppContext::logView, "", true, true}),
+                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.label); });
 
 TEST(AccessibleWindows, TheMainWindowIsAFrameAndAToolWindowADialog) {
     OpenProgramMainWindow();

@@ -41,10 +41,18 @@ const DialogItemTemplate items[] = {
 const DialogTemplate probe = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
     0,
-    10, 20, 170, 60,
+    10,
+    20,
+    170,
+    60,
     "Probe",
-    8, FW_NORMAL, FALSE, DEFAULT_CHARSET, "MS Shell Dlg",
-    items, static_cast<int>(std::size(items)),
+    8,
+    FW_NORMAL,
+    FALSE,
+    DEFAULT_CHARSET,
+    "MS Shell Dlg",
+    items,
+    static_cast<int>(std::size(items)),
 };
 
 // What the test's dialog procedure saw, and how it answers.
@@ -86,7 +94,8 @@ INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 // A real key press and release into the focused widget, or into the active
 // window when nothing in it has the focus.
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
     ASSERT_NE(target, nullptr);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
@@ -124,7 +133,9 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     QFont font = WidgetOf(edit)->font();
     EXPECT_EQ(font.pixelSize(), 11) << "8 point at 96 pixels per inch";
     QFontMetrics metrics(font);
-    int baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+        2;
     int baseY = metrics.height();
     auto x = [&](int units) { return (units * baseX + 2) / 4; };
     auto y = [&](int units) { return (units * baseY + 4) / 8; };
@@ -244,25 +255,23 @@ TEST_F(DialogTest, ModalKeysReachTheProcedureAsCommandsWithoutClosing) {
         HWND edit = GetDlgItem(dialog, editId);
         HWND next = GetDlgItem(dialog, nextId);
         switch (stage++) {
-        case 0:
-            SetFocus(edit);
-            return false;
-        case 1:
-            seen.ownerEnabled = IsWindowEnabled(owner.handle());
-            PressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            seen.afterReturn = procedureLog.Commands();
-            PressKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-            seen.afterEscape = procedureLog.Commands();
-            PressKey(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-            seen.tabMovedToNext = GetFocus() == next;
-            SetFocus(next);
-            return false;
-        default:
-            PressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            seen.afterButtonReturn = procedureLog.Commands();
-            seen.visibleAfterKeys = IsWindowVisible(dialog);
-            EndDialog(dialog, 42);
-            return true;
+            case 0: SetFocus(edit); return false;
+            case 1:
+                seen.ownerEnabled = IsWindowEnabled(owner.handle());
+                PressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                seen.afterReturn = procedureLog.Commands();
+                PressKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+                seen.afterEscape = procedureLog.Commands();
+                PressKey(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                seen.tabMovedToNext = GetFocus() == next;
+                SetFocus(next);
+                return false;
+            default:
+                PressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                seen.afterButtonReturn = procedureLog.Commands();
+                seen.visibleAfterKeys = IsWindowVisible(dialog);
+                EndDialog(dialog, 42);
+                return true;
         }
     });
 

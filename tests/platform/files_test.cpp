@@ -157,8 +157,8 @@ TEST_F(Files, OpenFileToReadOpensOnlyRegularFiles) {
 // In 64 bits on both systems: sizes of 2 GiB and of 4 GiB and more neither
 // go negative nor wrap into small ones. The large files are sparse.
 TEST_F(Files, SizeOfOpenFileMeasuresEverySize) {
-    for (const std::uintmax_t size : {std::uintmax_t{0}, std::uintmax_t{25000}, std::uintmax_t{2147483648},
-                                      std::uintmax_t{4294967396}}) {
+    for (const std::uintmax_t size :
+         {std::uintmax_t{0}, std::uintmax_t{25000}, std::uintmax_t{2147483648}, std::uintmax_t{4294967396}}) {
         SCOPED_TRACE(size);
         Put("sized", "");
         fs::resize_file("sized", size);

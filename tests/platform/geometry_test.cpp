@@ -96,8 +96,8 @@ TEST_F(GeometryTest, ClientAreaIsTheOuterRectangleLessTheFixedMetrics) {
 
         // A child is placed in the client coordinates of its parent, a label
         // in the group box's.
-        HWND group = CreateWindowExA(0, "Button", "Status", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 2, 282, 468, 70, window,
-                                     nullptr, ModuleInstance(), nullptr);
+        HWND group = CreateWindowExA(0, "Button", "Status", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 2, 282, 468, 70,
+                                     window, nullptr, ModuleInstance(), nullptr);
         HWND label = CreateWindowExA(0, "Static", "Port", WS_CHILD | WS_VISIBLE, 10, 30, 100, 15, group, nullptr,
                                      ModuleInstance(), nullptr);
         ExpectRect(Outer(group), 100 + 4 + 2, 50 + c.topMetric + 282, 100 + 4 + 2 + 468, 50 + c.topMetric + 282 + 70);
@@ -168,9 +168,14 @@ TEST_F(GeometryTest, SizingByTheFrameAsksTheProcedureAndItsCorrectionHolds) {
     const QRect start = top->geometry();
     const Case cases[] = {
         {"right", QRect(start.x(), start.y(), 400, start.height()), WMSZ_RIGHT, {100, 100, 650, 500}},
-        {"left", QRect(start.x() + 200, start.y(), start.width() - 200, start.height()), WMSZ_LEFT, {150, 100, 700, 500}},
+        {"left",
+         QRect(start.x() + 200, start.y(), start.width() - 200, start.height()),
+         WMSZ_LEFT,
+         {150, 100, 700, 500}},
         {"bottom", QRect(start.x(), start.y(), start.width(), 200), WMSZ_BOTTOM, {100, 100, 700, 430}},
-        {"top left", QRect(start.x() + 300, start.y() + 200, start.width() - 300, start.height() - 200), WMSZ_TOPLEFT,
+        {"top left",
+         QRect(start.x() + 300, start.y() + 200, start.width() - 300, start.height() - 200),
+         WMSZ_TOPLEFT,
          {150, 170, 700, 500}},
         {"larger", QRect(start.x(), start.y(), start.width() + 50, start.height()), WMSZ_RIGHT, {100, 100, 750, 500}},
     };
@@ -185,7 +190,8 @@ TEST_F(GeometryTest, SizingByTheFrameAsksTheProcedureAndItsCorrectionHolds) {
         EXPECT_EQ(sizings[0].first, c.edge);
         ExpectRect(Outer(window), c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
         const RECT client = ClientFromOuter(Outer(window), false);
-        EXPECT_EQ(top->geometry(), QRect(client.left, client.top, client.right - client.left, client.bottom - client.top));
+        EXPECT_EQ(top->geometry(),
+                  QRect(client.left, client.top, client.right - client.left, client.bottom - client.top));
         ASSERT_FALSE(sizes.empty());
         EXPECT_EQ(sizes.back().width, c.expected.right - c.expected.left - 8);
     }
@@ -214,10 +220,14 @@ TEST(GeometryMetrics, EdgesOfAChangeOfSize) {
         RECT after;
         int edge;
     };
-    const Case cases[] = {{{100, 100, 650, 500}, WMSZ_RIGHT},       {{150, 100, 700, 500}, WMSZ_LEFT},
-                          {{100, 150, 700, 500}, WMSZ_TOP},         {{100, 100, 700, 450}, WMSZ_BOTTOM},
-                          {{150, 150, 700, 500}, WMSZ_TOPLEFT},     {{100, 150, 650, 500}, WMSZ_TOPRIGHT},
-                          {{150, 100, 700, 450}, WMSZ_BOTTOMLEFT},  {{100, 100, 650, 450}, WMSZ_BOTTOMRIGHT},
+    const Case cases[] = {{{100, 100, 650, 500}, WMSZ_RIGHT},
+                          {{150, 100, 700, 500}, WMSZ_LEFT},
+                          {{100, 150, 700, 500}, WMSZ_TOP},
+                          {{100, 100, 700, 450}, WMSZ_BOTTOM},
+                          {{150, 150, 700, 500}, WMSZ_TOPLEFT},
+                          {{100, 150, 650, 500}, WMSZ_TOPRIGHT},
+                          {{150, 100, 700, 450}, WMSZ_BOTTOMLEFT},
+                          {{100, 100, 650, 450}, WMSZ_BOTTOMRIGHT},
                           {{120, 130, 720, 530}, 0}};
     for (const Case& c : cases) EXPECT_EQ(SizingEdge(before, c.after), c.edge) << c.after.left << "," << c.after.top;
 }
@@ -230,10 +240,10 @@ TEST(GeometryMetrics, PlacedWindowsAreKeptInsideTheDesktop) {
         POINT kept;
     };
     const Case cases[] = {
-        {{100, 50}, 300, 200, {100, 50}},     // inside: stays
-        {{-118, 220}, 620, 400, {0, 200}},    // past the left and bottom edges
-        {{700, -20}, 300, 200, {500, 0}},     // past the right and top edges
-        {{-50, -50}, 900, 700, {0, 0}},       // larger than the desktop: its top-left corner
+        {{100, 50}, 300, 200, {100, 50}},   // inside: stays
+        {{-118, 220}, 620, 400, {0, 200}},  // past the left and bottom edges
+        {{700, -20}, 300, 200, {500, 0}},   // past the right and top edges
+        {{-50, -50}, 900, 700, {0, 0}},     // larger than the desktop: its top-left corner
     };
     for (const Case& c : cases) {
         const POINT kept = KeptInside(desktop, c.wanted, c.width, c.height);

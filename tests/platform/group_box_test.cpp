@@ -21,8 +21,8 @@ class GroupBoxTest : public testing::Test {
 protected:
     void SetUp() override {
         RegisterTestWindowClass("Kestrune.GroupBoxTest", DefWindowProcA, ModuleInstance());
-        main_ = CreateWindowExA(0, "Kestrune.GroupBoxTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 200,
-                                GetDesktopWindow(), nullptr, ModuleInstance(), nullptr);
+        main_ = CreateWindowExA(0, "Kestrune.GroupBoxTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 200, GetDesktopWindow(),
+                                nullptr, ModuleInstance(), nullptr);
         ASSERT_NE(main_, nullptr);
         HFONT font = CreateFontA(14, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");

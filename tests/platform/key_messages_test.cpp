@@ -27,7 +27,10 @@ struct Message {
 };
 
 void PrintTo(const Message& m, std::ostream* os) {
-    const char* name = m.message == WM_KEYDOWN ? "KEYDOWN" : m.message == WM_KEYUP ? "KEYUP" : m.message == WM_CHAR ? "CHAR" : "?";
+    const char* name = m.message == WM_KEYDOWN ? "KEYDOWN"
+                       : m.message == WM_KEYUP ? "KEYUP"
+                       : m.message == WM_CHAR  ? "CHAR"
+                                               : "?";
     *os << name << "(" << m.wParam << ")";
 }
 
@@ -130,16 +133,17 @@ TEST_F(KeyMessageTest, CharactersOfTheSpecialKeys) {
         WPARAM character;
     };
     const Case cases[] = {
-        {Qt::Key_Backspace, Qt::NoModifier, "\b", VK_BACK, 8},     {Qt::Key_Tab, Qt::NoModifier, "\t", VK_TAB, 9},
-        {Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, 27},  {Qt::Key_A, Qt::ControlModifier, "\x01", 'A', 1},
-        {Qt::Key_Z, Qt::ControlModifier, "z", 'Z', 26},           {Qt::Key_A, Qt::ShiftModifier, "A", 'A', 'A'},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", VK_BACK, 8},   {Qt::Key_Tab, Qt::NoModifier, "\t", VK_TAB, 9},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, 27}, {Qt::Key_A, Qt::ControlModifier, "\x01", 'A', 1},
+        {Qt::Key_Z, Qt::ControlModifier, "z", 'Z', 26},          {Qt::Key_A, Qt::ShiftModifier, "A", 'A', 'A'},
         {Qt::Key_Space, Qt::NoModifier, " ", VK_SPACE, ' '},
     };
     for (const Case& c : cases) {
         received.clear();
         Type(c.key, QString::fromLatin1(c.text), c.modifiers);
         PumpFor(10);
-        const std::vector<Message> expected{{WM_KEYDOWN, c.virtualKey}, {WM_CHAR, c.character}, {WM_KEYUP, c.virtualKey}};
+        const std::vector<Message> expected{
+            {WM_KEYDOWN, c.virtualKey}, {WM_CHAR, c.character}, {WM_KEYUP, c.virtualKey}};
         EXPECT_EQ(received, expected) << "key " << c.key;
     }
 }
@@ -233,7 +237,10 @@ TEST_F(KeyMessageTest, ClipboardKeysCutAndPasteWithinTheLimit) {
     SendMessageA(edit_, EM_LIMITTEXT, 16, 0);
     Type(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     PumpFor(10);
-    EXPECT_EQ(Text(), "eins a\r\nb\r\n\xc3\xa4" "a\r\n") << "what does not fit is left out";
+    EXPECT_EQ(Text(),
+              "eins a\r\nb\r\n\xc3\xa4"
+              "a\r\n")
+        << "what does not fit is left out";
 }
 
 TEST_F(KeyMessageTest, ReadOnlyAndDisabledControlsTakeNoTyping) {
@@ -260,8 +267,8 @@ TEST_F(KeyMessageTest, ReadOnlyAndDisabledControlsTakeNoTyping) {
 // the read-only log put all of its text on the clipboard, each CR LF as the
 // LF of the system's text.
 TEST_F(KeyMessageTest, ReadOnlyLogSelectsAllAndCopies) {
-    HWND log = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 110, 100,
-                               40, main_, nullptr, ModuleInstance(), nullptr);
+    HWND log = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 110, 100, 40,
+                               main_, nullptr, ModuleInstance(), nullptr);
     SetWindowTextA(log, "! Mit localhost verbunden.\r\n> Hallo \xc3\xa4\r\n");
     SetFocus(log);
     PumpFor(10);

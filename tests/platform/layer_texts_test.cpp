@@ -54,7 +54,7 @@ class QtTextsAtStart : public testing::TestWithParam<ProgramControl> {};
 TEST_P(QtTextsAtStart, TheEditFieldsContextMenuIsGerman) {
     OpenProgramMainWindow();
     const std::vector<std::string> texts = ContextMenuTexts(app.*GetParam().control);
-    const std::vector<std::string> expected = {"Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren",
+    const std::vector<std::string> expected = {"Rückgängig", "Wiederherstellen", "Ausschneiden",   "Kopieren",
                                                "Einfügen",   "Löschen",          "Alles auswählen"};
     EXPECT_EQ(texts, expected);
 }

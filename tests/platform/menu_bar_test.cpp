@@ -23,14 +23,9 @@
 namespace {
 
 const MenuItemTemplate items[] = {
-    {MF_POPUP, 0, "&Datei"},
-    {MF_STRING, 301, "Öffnen"},
-    {MF_SEPARATOR, 0, ""},
-    {MF_POPUP, 0, "Zuletzt"},
-    {MF_STRING | MF_END, 302, "eins"},
-    {MF_STRING | MF_END, 303, "Beenden"},
-    {MF_POPUP | MF_END, 0, "Hilfe"},
-    {MF_STRING | MF_END, 304, "Info"},
+    {MF_POPUP, 0, "&Datei"},         {MF_STRING, 301, "Öffnen"},        {MF_SEPARATOR, 0, ""},
+    {MF_POPUP, 0, "Zuletzt"},        {MF_STRING | MF_END, 302, "eins"}, {MF_STRING | MF_END, 303, "Beenden"},
+    {MF_POPUP | MF_END, 0, "Hilfe"}, {MF_STRING | MF_END, 304, "Info"},
 };
 const MenuTemplate menu = {items, static_cast<int>(std::size(items))};
 

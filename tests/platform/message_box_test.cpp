@@ -55,9 +55,7 @@ struct AnswerCase {
     int buttons;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* out) {
-    *out << c.label;
-}
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.label; }
 
 class MessageBoxAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
@@ -89,17 +87,16 @@ TEST_P(MessageBoxAnswerTest, ShowsCaptionIconAndButtonsAndReturnsTheAnswer) {
     EXPECT_EQ(VisibleBox(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageBoxAnswerTest,
-    testing::Values(
-        AnswerCase{"OkWithDefaultCaption", MB_OK, nullptr, QMessageBox::Ok, IDOK, "Fehler", QMessageBox::NoIcon, 1},
-        AnswerCase{"Yes", MB_YESNO | MB_ICONQUESTION, "Verbindung", QMessageBox::Yes, IDYES, "Verbindung",
-                   QMessageBox::Question, 2},
-        AnswerCase{"No", MB_YESNO | MB_ICONQUESTION, "Verbindung", QMessageBox::No, IDNO, "Verbindung",
-                   QMessageBox::Question, 2},
-        AnswerCase{"OkCancel", MB_OKCANCEL | MB_ICONEXCLAMATION, "", QMessageBox::Cancel, IDCANCEL, "",
-                   QMessageBox::Warning, 2}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxAnswerTest,
+                         testing::Values(AnswerCase{"OkWithDefaultCaption", MB_OK, nullptr, QMessageBox::Ok, IDOK,
+                                                    "Fehler", QMessageBox::NoIcon, 1},
+                                         AnswerCase{"Yes", MB_YESNO | MB_ICONQUESTION, "Verbindung", QMessageBox::Yes,
+                                                    IDYES, "Verbindung", QMessageBox::Question, 2},
+                                         AnswerCase{"No", MB_YESNO | MB_ICONQUESTION, "Verbindung", QMessageBox::No,
+                                                    IDNO, "Verbindung", QMessageBox::Question, 2},
+                                         AnswerCase{"OkCancel", MB_OKCANCEL | MB_ICONEXCLAMATION, "",
+                                                    QMessageBox::Cancel, IDCANCEL, "", QMessageBox::Warning, 2}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.label); });
 
 TEST(MessageBoxTest, YesNoBoxIgnoresEscapeAndItsCloseBox) {
     bool stayedOpen = false;

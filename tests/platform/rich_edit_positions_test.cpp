@@ -28,13 +28,22 @@ TEST(RichEditDecode, EveryByteHasItsPlace) {
         {"lf cr", {"\n\r"}, {kBreak, kBreak}},
         {"two and three bytes", {"\xc3\xb6\xe2\x82\xac"}, u"\u00f6\u20ac"},
         {"four bytes", {"\xf0\x9f\x98\x80"}, u"\U0001F600"},
-        {"windows-1252 umlauts", {"Gr\xfc\xdf" "e"}, u"Gr\u00fc\u00dfe"},
-        {"utf-8 umlauts", {"Gr\xc3\xbc\xc3\x9f" "e"}, u"Gr\u00fc\u00dfe"},
+        {"windows-1252 umlauts",
+         {"Gr\xfc\xdf"
+          "e"},
+         u"Gr\u00fc\u00dfe"},
+        {"utf-8 umlauts",
+         {"Gr\xc3\xbc\xc3\x9f"
+          "e"},
+         u"Gr\u00fc\u00dfe"},
         {"both in one line", {"\xe4 \xc3\xa4 \x80 \xe2\x82\xac"}, u"\u00e4 \u00e4 \u20ac \u20ac"},
         {"windows-1252 high range", {"\x80\x85\x8a\x93\x94\x99\x9f"}, u"\u20ac\u2026\u0160\u201c\u201d\u2122\u0178"},
         {"unassigned windows-1252", {"\x81\x8d\x8f\x90\x9d"}, u"\u0081\u008d\u008f\u0090\u009d"},
         {"latin-1 range", {"\xa0\xc0\xff"}, u"\u00a0\u00c0\u00ff"},
-        {"cut sequence", {"\xe2\x82" "a"}, u"\u00e2\u201aa"},
+        {"cut sequence",
+         {"\xe2\x82"
+          "a"},
+         u"\u00e2\u201aa"},
         {"overlong", {"\xc0\x80"}, u"\u00c0\u20ac"},
         {"surrogate encoded", {"\xed\xa0\x80"}, u"\u00ed\u00a0\u20ac"},
         {"beyond unicode", {"\xf4\x90\x80\x80"}, u"\u00f4\u0090\u20ac\u20ac"},
@@ -42,7 +51,11 @@ TEST(RichEditDecode, EveryByteHasItsPlace) {
         {"frame markers", {"\xef\xb7\x90"}, {kBad}},
         // A sequence split across two appends: its first bytes show as
         // single bytes while alone, the second append makes it one character.
-        {"sequence split across appends", {"a\xe2\x82", "\xac" "b"}, u"a\u20acb"},
+        {"sequence split across appends",
+         {"a\xe2\x82",
+          "\xac"
+          "b"},
+         u"a\u20acb"},
         {"four bytes split in three", {"\xf0", "\x9f\x98", "\x80"}, u"\U0001F600"},
         {"split sequence broken by the second", {"\xc3", "x"}, u"\u00c3x"},
     };
@@ -112,8 +125,8 @@ TEST(RichEditEdits, AnAppendedLineFeedJoinsALoneCarriageReturn) {
 // build must be the decoding of the bytes, and the mapping must agree with a
 // plain count from the start.
 TEST(RichEditEdits, RandomEditsKeepBytesDocumentAndMappingInStep) {
-    const std::string alphabet[] = {"a", "\r", "\n", "\xc3", "\xb6", "\xe2", "\x82", "\xac", "\xf0", "\x9f", "\xff",
-                                    "\xed", "\xa0", "\r\n"};
+    const std::string alphabet[] = {"a",    "\r",   "\n",   "\xc3", "\xb6", "\xe2", "\x82",
+                                    "\xac", "\xf0", "\x9f", "\xff", "\xed", "\xa0", "\r\n"};
     std::mt19937 random(20261222);
     RichEditText text;
     std::u16string document;

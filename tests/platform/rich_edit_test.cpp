@@ -73,7 +73,12 @@ protected:
 };
 
 TEST_F(RichEditTest, KeepsExactlyTheBytesItWasGiven) {
-    const std::string texts[] = {"a\r\nb\rc\nd\r\n", "\xff\xfe" "ab\xe2\x82", "\xc3\xb6" "ffnen\r\n\r\n", ""};
+    const std::string texts[] = {"a\r\nb\rc\nd\r\n",
+                                 "\xff\xfe"
+                                 "ab\xe2\x82",
+                                 "\xc3\xb6"
+                                 "ffnen\r\n\r\n",
+                                 ""};
     for (const std::string& text : texts) {
         ASSERT_TRUE(SetWindowTextA(log_, text.c_str()));
         EXPECT_EQ(Text(log_), text);
@@ -81,16 +86,21 @@ TEST_F(RichEditTest, KeepsExactlyTheBytesItWasGiven) {
     }
     SetWindowTextA(log_, "a\r\nb\rc\nd");
     EXPECT_EQ(Document()->blockCount(), 4) << "CR LF, CR and LF each break the line once";
-    SetWindowTextA(log_, "a\xff" "b");
+    SetWindowTextA(log_,
+                   "a\xff"
+                   "b");
     EXPECT_EQ(Document()->toPlainText(), QString::fromUtf16(u"a\u00FFb")) << "a byte outside UTF-8 as Windows-1252";
 }
 
 TEST_F(RichEditTest, PositionsAreByteOffsets) {
     // "ab" CR LF "ö" "€" "x" bad-byte "y": the bytes 0-1, 2-3, 4-5, 6-8, 9, 10, 11.
-    SetWindowTextA(log_, "ab\r\n\xc3\xb6\xe2\x82\xac" "x\xff" "y");
-    Format(4, 6, CFM_COLOR, 0, kRed);       // ö
-    Format(10, 11, CFM_COLOR, 0, kBlue);    // the bad byte
-    Format(2, 4, CFM_BOLD, CFE_BOLD, 0);    // the line break
+    SetWindowTextA(log_,
+                   "ab\r\n\xc3\xb6\xe2\x82\xac"
+                   "x\xff"
+                   "y");
+    Format(4, 6, CFM_COLOR, 0, kRed);     // ö
+    Format(10, 11, CFM_COLOR, 0, kBlue);  // the bad byte
+    Format(2, 4, CFM_BOLD, CFE_BOLD, 0);  // the line break
     EXPECT_EQ(Document()->findBlockByNumber(1).begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
     struct Case {
         LONG from, to;
@@ -99,8 +109,8 @@ TEST_F(RichEditTest, PositionsAreByteOffsets) {
         DWORD bold;
     };
     const Case cases[] = {
-        {4, 6, CFM_COLOR | CFM_BOLD, kRed, 0},  {6, 9, CFM_COLOR | CFM_BOLD, 0, 0},
-        {10, 11, CFM_COLOR | CFM_BOLD, kBlue, 0}, {4, 9, CFM_BOLD, 0, 0},
+        {4, 6, CFM_COLOR | CFM_BOLD, kRed, 0},     {6, 9, CFM_COLOR | CFM_BOLD, 0, 0},
+        {10, 11, CFM_COLOR | CFM_BOLD, kBlue, 0},  {4, 9, CFM_BOLD, 0, 0},
         {2, 4, CFM_COLOR | CFM_BOLD, 0, CFE_BOLD}, {0, 3, CFM_COLOR, 0, 0},
         {5, 9, CFM_COLOR | CFM_BOLD, 0, 0},  // from inside ö: only €, whose first byte is in the range
     };
@@ -132,9 +142,9 @@ TEST_F(RichEditTest, PositionsAreByteOffsets) {
 TEST_F(RichEditTest, AppendsKeepEarlierTextAndFormats) {
     Append("! Verbunden\r\n");
     Format(1, 13, CFM_COLOR | CFM_BOLD, CFE_BOLD, 0);
-    Append("< hallo\r");                      // a piece that ends in a lone CR
+    Append("< hallo\r");  // a piece that ends in a lone CR
     Format(13, 21, CFM_COLOR | CFM_BOLD, 0, kBlue);
-    Append("\n> welt");                       // and one that begins with the LF
+    Append("\n> welt");  // and one that begins with the LF
     Format(21, 28, CFM_COLOR | CFM_BOLD, 0, kRed);
     Select(28, 28);
     EXPECT_EQ(Text(log_), "! Verbunden\r\n< hallo\r\n> welt");
@@ -261,7 +271,9 @@ TEST_F(RichEditTest, LinesScrolledIntoViewAreLaidOutAndTheCaretStaysInView) {
     auto* edit = static_cast<QPlainTextEdit*>(WidgetOf(log_));
     for (int i = 0; i < 300; ++i) {
         const int from = GetWindowTextLengthA(log_);
-        Append(i % 7 == 3 ? "zwei\xe2\x80\xa8" "Zeilen\r\n" : "eine Zeile\r\n");
+        Append(i % 7 == 3 ? "zwei\xe2\x80\xa8"
+                            "Zeilen\r\n"
+                          : "eine Zeile\r\n");
         if (i % 5 == 0) Format(from, from + 4, CFM_BOLD, CFE_BOLD, 0);
         SendMessageA(log_, WM_VSCROLL, SB_BOTTOM, 0);
         if (i % 50 == 0) PumpFor(0);

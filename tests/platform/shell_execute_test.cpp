@@ -48,9 +48,7 @@ constexpr char recordingScript[] =
     "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$RECORD_TO.part\"\n"
     "mv \"$RECORD_TO.part\" \"$RECORD_TO\"\n";
 
-UINT_PTR Code(HINSTANCE result) {
-    return reinterpret_cast<UINT_PTR>(result);
-}
+UINT_PTR Code(HINSTANCE result) { return reinterpret_cast<UINT_PTR>(result); }
 
 class ShellExecuteTest : public testing::Test {
 protected:
@@ -84,7 +82,8 @@ TEST_F(ShellExecuteTest, DocumentNameWithShellCharactersReachesXdgOpenVerbatim) 
     HINSTANCE result = ShellExecuteA(nullptr, "open", name.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 
     EXPECT_GT(Code(result), 32u);
-    std::string expected = work.path().toStdString() + "\n" + work.filePath(QString::fromStdString(name)).toStdString() + "\n";
+    std::string expected =
+        work.path().toStdString() + "\n" + work.filePath(QString::fromStdString(name)).toStdString() + "\n";
     EXPECT_EQ(WaitForFile(opened), expected);
     EXPECT_FALSE(QFileInfo::exists(work.filePath("injected")));
 }
@@ -95,8 +94,8 @@ TEST_F(ShellExecuteTest, NullVerbOpensInTheGivenDirectory) {
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
     document.close();
 
-    HINSTANCE result = ShellExecuteA(nullptr, nullptr, "tempstream.txt", nullptr,
-                                     elsewhere.path().toUtf8().constData(), SW_SHOWNORMAL);
+    HINSTANCE result = ShellExecuteA(nullptr, nullptr, "tempstream.txt", nullptr, elsewhere.path().toUtf8().constData(),
+                                     SW_SHOWNORMAL);
 
     EXPECT_GT(Code(result), 32u);
     EXPECT_EQ(WaitForFile(opened),
@@ -108,8 +107,8 @@ TEST_F(ShellExecuteTest, ProgramStartsDirectlyWithItsParameters) {
     QString started = work.filePath("started.txt");
     setenv("RECORD_TO", started.toUtf8().constData(), 1);
 
-    HINSTANCE result = ShellExecuteA(nullptr, "open", "program with blanks", "eins \"zwei drei\" $HOME",
-                                     nullptr, SW_SHOWNORMAL);
+    HINSTANCE result =
+        ShellExecuteA(nullptr, "open", "program with blanks", "eins \"zwei drei\" $HOME", nullptr, SW_SHOWNORMAL);
 
     EXPECT_GT(Code(result), 32u);
     EXPECT_EQ(WaitForFile(started), work.path().toStdString() + "\neins\nzwei drei\n$HOME\n");
@@ -126,9 +125,7 @@ struct ExecutableDocumentCase {
     bool absolute;
 };
 
-void PrintTo(const ExecutableDocumentCase& c, std::ostream* out) {
-    *out << c.label;
-}
+void PrintTo(const ExecutableDocumentCase& c, std::ostream* out) { *out << c.label; }
 
 class ExecutableDocumentTest : public ShellExecuteTest, public testing::WithParamInterface<ExecutableDocumentCase> {};
 
@@ -148,13 +145,12 @@ TEST_P(ExecutableDocumentTest, GoesToTheOpenerAndNeverRuns) {
     EXPECT_FALSE(QFileInfo::exists(opened + ".ran"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExecutableDocumentTest,
-                         testing::Values(ExecutableDocumentCase{"BareNameInTheCurrentDirectory", "tempstream.txt", false},
-                                         ExecutableDocumentCase{"RelativePath", "./tempstream.txt", false},
-                                         ExecutableDocumentCase{"AbsolutePath", "tool", true}),
-                         [](const testing::TestParamInfo<ExecutableDocumentCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExecutableDocumentTest,
+    testing::Values(ExecutableDocumentCase{"BareNameInTheCurrentDirectory", "tempstream.txt", false},
+                    ExecutableDocumentCase{"RelativePath", "./tempstream.txt", false},
+                    ExecutableDocumentCase{"AbsolutePath", "tool", true}),
+    [](const testing::TestParamInfo<ExecutableDocumentCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ShellExecuteTest, BareProgramNameIsFoundOnPath) {
     WriteScript(tools.filePath("helper-program"), recordingScript);
@@ -168,15 +164,13 @@ TEST_F(ShellExecuteTest, BareProgramNameIsFoundOnPath) {
 struct FailureCase {
     const char* label;
     const char* verb;
-    const char* file;      // relative to the work directory
+    const char* file;       // relative to the work directory
     const char* directory;  // relative to the work directory, or null
     bool withOpener;
     UINT_PTR expected;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.label;
-}
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
 
 class ShellExecuteFailureTest : public ShellExecuteTest, public testing::WithParamInterface<FailureCase> {};
 
@@ -192,9 +186,8 @@ TEST_P(ShellExecuteFailureTest, ReportsThePlatformsCode) {
     }
     std::string directory = c.directory != nullptr ? work.filePath(c.directory).toStdString() : std::string();
 
-    HINSTANCE result =
-        ShellExecuteA(nullptr, c.verb, c.file, nullptr, c.directory != nullptr ? directory.c_str() : nullptr,
-                      SW_SHOWNORMAL);
+    HINSTANCE result = ShellExecuteA(nullptr, c.verb, c.file, nullptr,
+                                     c.directory != nullptr ? directory.c_str() : nullptr, SW_SHOWNORMAL);
 
     EXPECT_EQ(Code(result), c.expected);
     QThread::msleep(50);
@@ -222,7 +215,10 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(work.path()));
         QFile document(work.filePath("tempstream.txt"));
         ASSERT_TRUE(document.open(QIODevice::WriteOnly));
-        document.write("\x02" "0042;17.5\x03\x02" "0043;17.6\x03\r\n");
+        document.write(
+            "\x02"
+            "0042;17.5\x03\x02"
+            "0043;17.6\x03\r\n");
         document.close();
     }
 
@@ -238,7 +234,8 @@ TEST_F(TextDocumentTest, GoesToTheDesktopsProgramForText) {
     QElapsedTimer timer;
     timer.start();
     while (desktop.Record().empty() && timer.elapsed() < 10000) QThread::msleep(10);
-    EXPECT_EQ(desktop.Record(), work.path().toStdString() + "\n" + work.filePath("tempstream.txt").toStdString() + "\n");
+    EXPECT_EQ(desktop.Record(),
+              work.path().toStdString() + "\n" + work.filePath("tempstream.txt").toStdString() + "\n");
 }
 
 TEST_F(TextDocumentTest, AProgramThatCannotStartIsReported) {

@@ -42,7 +42,8 @@ BlockedCall RecvWithNothingToRead(std::vector<SOCKET>* keep) {
     Connection connection = ConnectThrough(listener);
     keep->push_back(connection.client);
     SOCKET s = connection.server;
-    return {[s] { return s; }, [s] {
+    return {[s] { return s; },
+            [s] {
                 char buffer[16];
                 return recv(s, buffer, sizeof buffer, 0);
             }};
@@ -60,7 +61,8 @@ BlockedCall ConnectToAFullListener(std::vector<SOCKET>* keep) {
     keep->push_back(listener.handle);
     auto connecting = std::make_shared<std::atomic<SOCKET>>(INVALID_SOCKET);
     u_short port = listener.port;
-    return {[connecting] { return connecting->load(); }, [connecting, port] {
+    return {[connecting] { return connecting->load(); },
+            [connecting, port] {
                 for (int i = 0; i < 64; ++i) {
                     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
                     connecting->store(s);
@@ -75,7 +77,8 @@ BlockedCall SelectWithoutTimeOut(std::vector<SOCKET>* keep) {
     Connection connection = ConnectThrough(listener);
     keep->push_back(connection.client);
     SOCKET s = connection.server;
-    return {[s] { return s; }, [s] {
+    return {[s] { return s; },
+            [s] {
                 fd_set set;
                 FD_ZERO(&set);
                 FD_SET(s, &set);
@@ -84,11 +87,8 @@ BlockedCall SelectWithoutTimeOut(std::vector<SOCKET>* keep) {
 }
 
 const WakeCase kCases[] = {
-    {"Send", SendToAPeerThatStopsReading},
-    {"Recv", RecvWithNothingToRead},
-    {"Accept", AcceptWithNoClient},
-    {"Connect", ConnectToAFullListener},
-    {"Select", SelectWithoutTimeOut},
+    {"Send", SendToAPeerThatStopsReading}, {"Recv", RecvWithNothingToRead},  {"Accept", AcceptWithNoClient},
+    {"Connect", ConnectToAFullListener},   {"Select", SelectWithoutTimeOut},
 };
 
 class CloseWakes : public SocketsTest, public testing::WithParamInterface<WakeCase> {};

@@ -100,25 +100,20 @@ TEST_P(Readability, MarksTheSocketExactlyWhenTheNextCallWouldNotBlock) {
     EXPECT_TRUE(IsReadable(polled)) << "a zero time-out sees it too";
     char buffer[16];
     switch (then) {
-        case Then::kAccepts:
-            EXPECT_NE(accept(polled, nullptr, nullptr), INVALID_SOCKET);
-            break;
-        case Then::kReceivesData:
-            EXPECT_EQ(recv(polled, buffer, sizeof buffer, 0), 3);
-            break;
-        case Then::kReceivesEnd:
-            EXPECT_EQ(recv(polled, buffer, sizeof buffer, 0), 0);
-            break;
+        case Then::kAccepts: EXPECT_NE(accept(polled, nullptr, nullptr), INVALID_SOCKET); break;
+        case Then::kReceivesData: EXPECT_EQ(recv(polled, buffer, sizeof buffer, 0), 3); break;
+        case Then::kReceivesEnd: EXPECT_EQ(recv(polled, buffer, sizeof buffer, 0), 0); break;
         case Then::kReceivesReset:
             EXPECT_EQ(recv(polled, buffer, sizeof buffer, 0), SOCKET_ERROR);
             EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
             break;
-        case Then::kNotReadable:
-            break;
+        case Then::kNotReadable: break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Readability, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ReadabilityCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ReadabilityCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

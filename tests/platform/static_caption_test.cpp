@@ -60,8 +60,6 @@ TEST_F(StaticCaptionTest, SlightlyTooWideCaptionIsDrawnCondensedAndWhole) {
     EXPECT_EQ(InkEnd("Servername/IP-AdresseServername", 120), 119);
 }
 
-TEST_F(StaticCaptionTest, FittingCaptionKeepsItsWidth) {
-    EXPECT_EQ(InkEnd("Port", 300), InkEnd("Port", 120));
-}
+TEST_F(StaticCaptionTest, FittingCaptionKeepsItsWidth) { EXPECT_EQ(InkEnd("Port", 300), InkEnd("Port", 120)); }
 
 }  // namespace

@@ -32,8 +32,8 @@ class DisabledText : public testing::TestWithParam<DisabledCase> {};
 
 TEST_P(DisabledText, IsDrawnInTheSystemsGrayText) {
     RegisterTestWindowClass("Kestrune.DisabledText", DefWindowProcA, ModuleInstance());
-    HWND main = CreateWindowExA(0, "Kestrune.DisabledText", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 200,
-                                GetDesktopWindow(), nullptr, ModuleInstance(), nullptr);
+    HWND main = CreateWindowExA(0, "Kestrune.DisabledText", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 200, GetDesktopWindow(),
+                                nullptr, ModuleInstance(), nullptr);
     ASSERT_NE(main, nullptr);
     HWND control = CreateWindowExA(0, GetParam().className, GetParam().text, WS_CHILD | WS_VISIBLE | GetParam().style,
                                    2, 10, 468, 70, main, nullptr, ModuleInstance(), nullptr);

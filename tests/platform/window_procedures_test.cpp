@@ -72,8 +72,8 @@ TEST_P(SubclassTest, TheChainDecidesWhatReachesTheControl) {
     const SwallowCase& c = GetParam();
     HWND edit = Child("RichEdit", "ab", ES_MULTILINE);
     ASSERT_NE(edit, nullptr);
-    previousProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SwallowingProc)));
+    previousProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongA(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SwallowingProc)));
     ASSERT_NE(previousProc, nullptr);
     EXPECT_EQ(GetWindowLongA(edit, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(SwallowingProc));
     swallowedMessage = c.swallow ? c.message : 0;
@@ -157,10 +157,16 @@ TEST_F(ProcedureTest, DefaultProcedureKeepsTheTextAndCopiesAtMostSizeMinusOne) {
         const char* expected;
         int copied;
     };
-    const Case cases[] = {{"Kestrune", 9, "Kestrune", 8}, {"Kestrune", 4, "Kes", 3}, {"Kestrune", 1, "", 0},
-                          {"\xc3\xb6" "ffnen", 2, "\xc3", 1}, {"", 5, "", 0}};
+    const Case cases[] = {{"Kestrune", 9, "Kestrune", 8},
+                          {"Kestrune", 4, "Kes", 3},
+                          {"Kestrune", 1, "", 0},
+                          {"\xc3\xb6"
+                           "ffnen",
+                           2, "\xc3", 1},
+                          {"", 5, "", 0}};
     for (const Case& c : cases) {
-        for (HWND window : {main_, Child("Static", ""), Child("Button", ""), Child("Edit", ""), Child("RichEdit", "")}) {
+        for (HWND window :
+             {main_, Child("Static", ""), Child("Button", ""), Child("Edit", ""), Child("RichEdit", "")}) {
             EXPECT_TRUE(SetWindowTextA(window, c.text));
             EXPECT_EQ(GetWindowTextLengthA(window), static_cast<int>(std::string(c.text).size()));
             char buffer[32];

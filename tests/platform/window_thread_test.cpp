@@ -46,8 +46,8 @@ protected:
         RegisterTestWindowClass(kClassName, Proc);
         main_ = CreateWindowExA(0, kClassName, "Haupt", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr, ModuleInstance(), nullptr);
-        edit_ = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100, 50, main_,
-                                nullptr, ModuleInstance(), nullptr);
+        edit_ = CreateWindowExA(0, "RichEdit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 100, 50, main_, nullptr,
+                                ModuleInstance(), nullptr);
         ASSERT_NE(edit_, nullptr);
     }
 
@@ -167,7 +167,8 @@ TEST_F(WindowThreadTest, CallsAfterTheWindowThreadEndedReturnAtOnce) {
     bool callbackRan = false;
     OnWindowThreadEnd([&] { callbackRan = true; });
     HANDLE thread = CreateThread(nullptr, 0, CallsAfterTheEnd, &calls, 0, nullptr);
-    EXPECT_TRUE(WaitUntil([] { return HandOffsWaiting() == 1; })) << "the worker's call never waited for the window thread";
+    EXPECT_TRUE(WaitUntil([] { return HandOffsWaiting() == 1; }))
+        << "the worker's call never waited for the window thread";
     EndWindowThread();
     EXPECT_TRUE(callbackRan);
     EXPECT_TRUE(WindowThreadEnded());
@@ -181,18 +182,16 @@ TEST_F(WindowThreadTest, CallsAfterTheWindowThreadEndedReturnAtOnce) {
     EXPECT_TRUE(lateCallback) << "registered after the end: runs at once";
 }
 
-DWORD WINAPI SetsATextLate(LPVOID parameter) {
-    return SetWindowTextA(static_cast<HWND>(parameter), "spaet") ? 1 : 0;
-}
+DWORD WINAPI SetsATextLate(LPVOID parameter) { return SetWindowTextA(static_cast<HWND>(parameter), "spaet") ? 1 : 0; }
 
 // In a process of its own: the test deletes Qt's application object, as the
 // program's exit does before its static objects are destroyed.
 int CallsAfterTheApplicationIsGone() {
     RegisterTestWindowClass("Kestrune.Lifetime", DefWindowProcA);
-    HWND window = CreateWindowExA(0, "Kestrune.Lifetime", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                  nullptr, nullptr, nullptr, nullptr);
-    HWND edit = CreateWindowExA(0, "RichEdit", "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, window, nullptr, nullptr,
-                                nullptr);
+    HWND window = CreateWindowExA(0, "Kestrune.Lifetime", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    HWND edit =
+        CreateWindowExA(0, "RichEdit", "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, window, nullptr, nullptr, nullptr);
     if (!window || !edit) return 100;
     delete QCoreApplication::instance();
     int failures = 0;

@@ -23,13 +23,9 @@
 
 namespace {
 
-const void* Find(LPCSTR type, WORD id) {
-    return FindModuleResource(ModuleInstance(), type, MAKEINTRESOURCEA(id));
-}
+const void* Find(LPCSTR type, WORD id) { return FindModuleResource(ModuleInstance(), type, MAKEINTRESOURCEA(id)); }
 
-std::string Text(LPCSTR text) {
-    return text != nullptr ? text : "(null)";
-}
+std::string Text(LPCSTR text) { return text != nullptr ? text : "(null)"; }
 
 constexpr DWORD child = WS_CHILD | WS_VISIBLE;
 
@@ -50,12 +46,12 @@ const DialogItemTemplate sendFileItems[] = {
 const DialogItemTemplate lookupItems[] = {
     {"Button", IDOK, "Schliessen", child | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 133, 65, 71, 14},
     {"Button", IDC_LOOKUP_START, "Start", child | WS_TABSTOP, 0, 7, 41, 69, 14},
-    {"Static", IDC_STATIC, "Hierbei wird die Internet-IP-Adresse herausgefunden,", child | WS_GROUP | SS_LEFT, 0, 6,
-     9, 174, 8},
-    {"Static", IDC_STATIC, "indem der Text (daher sicherheitstechnisch unbedenklich)", child | WS_GROUP | SS_LEFT, 0,
-     6, 18, 184, 8},
-    {"Static", IDC_STATIC, "der Webseite \"" LOOKUP_HOST_NAME "\" ausgelesen wird.", child | WS_GROUP | SS_LEFT, 0,
-     6, 27, 176, 8},
+    {"Static", IDC_STATIC, "Hierbei wird die Internet-IP-Adresse herausgefunden,", child | WS_GROUP | SS_LEFT, 0, 6, 9,
+     174, 8},
+    {"Static", IDC_STATIC, "indem der Text (daher sicherheitstechnisch unbedenklich)", child | WS_GROUP | SS_LEFT, 0, 6,
+     18, 184, 8},
+    {"Static", IDC_STATIC, "der Webseite \"" LOOKUP_HOST_NAME "\" ausgelesen wird.", child | WS_GROUP | SS_LEFT, 0, 6,
+     27, 176, 8},
     {"Button", IDC_LOOKUP_USE, "als Server", child | WS_TABSTOP, 0, 7, 61, 69, 14},
     {"Edit", IDC_LOOKUP_RESULT, "", child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 81, 41, 123, 14},
 };
@@ -71,13 +67,16 @@ struct ExpectedDialog {
 void PrintTo(const ExpectedDialog& c, std::ostream* out) { *out << c.name; }
 
 const ExpectedDialog dialogs[] = {
-    {"Info", IDD_INFO,
+    {"Info",
+     IDD_INFO,
      {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 125, 60, "Info", 8,
       FW_NORMAL, FALSE, DEFAULT_CHARSET, "MS Shell Dlg", infoItems, static_cast<int>(std::size(infoItems))}},
-    {"SendFile", IDD_SENDFILE,
-     {toolDialog, 0, 0, 0, 256, 78, "Datei senden", 8, FW_NORMAL, FALSE, DEFAULT_CHARSET, "MS Shell Dlg",
-      sendFileItems, static_cast<int>(std::size(sendFileItems))}},
-    {"Lookup", IDD_LOOKUP,
+    {"SendFile",
+     IDD_SENDFILE,
+     {toolDialog, 0, 0, 0, 256, 78, "Datei senden", 8, FW_NORMAL, FALSE, DEFAULT_CHARSET, "MS Shell Dlg", sendFileItems,
+      static_cast<int>(std::size(sendFileItems))}},
+    {"Lookup",
+     IDD_LOOKUP,
      {toolDialog, 0, 0, 0, 211, 86, "Internet IP-Adresse", 8, FW_NORMAL, FALSE, DEFAULT_CHARSET, "MS Shell Dlg",
       lookupItems, static_cast<int>(std::size(lookupItems))}},
 };
@@ -90,7 +89,8 @@ TEST_P(DialogResources, ScriptGivesExactlyTheDesignedDialog) {
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->style, want.style);
     EXPECT_EQ(got->exStyle, want.exStyle);
-    EXPECT_EQ((std::vector<int>{got->x, got->y, got->cx, got->cy}), (std::vector<int>{want.x, want.y, want.cx, want.cy}));
+    EXPECT_EQ((std::vector<int>{got->x, got->y, got->cx, got->cy}),
+              (std::vector<int>{want.x, want.y, want.cx, want.cy}));
     EXPECT_EQ(Text(got->caption), Text(want.caption));
     EXPECT_EQ(got->pointSize, want.pointSize);
     EXPECT_EQ(got->weight, want.weight);

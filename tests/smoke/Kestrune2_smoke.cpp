@@ -168,8 +168,7 @@ HWND WindowOf(DWORD processId, const char* className) {
             GetWindowThreadProcessId(window, &owner);
             char className[64] = {};
             GetClassNameA(window, className, sizeof className);
-            if (owner == found->processId && std::strcmp(className, found->className) == 0 &&
-                IsWindowVisible(window)) {
+            if (owner == found->processId && std::strcmp(className, found->className) == 0 && IsWindowVisible(window)) {
                 found->window = window;
                 return FALSE;
             }
@@ -348,8 +347,7 @@ void CheckVersionDetails(const std::string& executable) {
     if (!GetFileVersionInfoA(executable.c_str(), 0, size, info.data())) Fail("the version resource does not read");
     WORD* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                        &length) ||
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length) ||
         length < 4 || translation[0] != 0x0407 || translation[1] != 1252)
         Fail("the version resource is not German (0407, code page 1252)");
     const struct {
@@ -388,9 +386,9 @@ void CheckManifest(const std::string& executable) {
     const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
     const std::string manifest = bytes ? std::string(bytes, SizeofResource(image, found)) : "";
     FreeLibrary(image);
-    for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "level=\"asInvoker\"",
-                             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
-                             "<dpiAware"}) {
+    for (const char* part :
+         {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "level=\"asInvoker\"",
+          "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "<dpiAware"}) {
         if (manifest.find(part) == std::string::npos) Fail(std::string("the embedded manifest lacks ") + part);
     }
     Step("the manifest is embedded");

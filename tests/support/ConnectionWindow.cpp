@@ -15,10 +15,10 @@ LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (HandAppendLogToApp(message, wParam, lParam)) return 0;
     if (message == WM_COMMAND) {
         switch (LOWORD(wParam)) {
-        case 5001: app.OnConnectButton(); break;
-        case 5002: app.OnSendButton(); break;
-        case 5004: app.OnServerButton(); break;
-        default: break;
+            case 5001: app.OnConnectButton(); break;
+            case 5002: app.OnSendButton(); break;
+            case 5004: app.OnServerButton(); break;
+            default: break;
         }
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -62,8 +62,8 @@ void ConnectionWindowTest::SetUp() {
     app.portInfoLabel = Control("Static", "Port              : ", 0, 0, 10, 30, 100, 15, app.statusGroup);
     app.receivedLabel = Control("Static", "empfangene Bytes : ", 0, 0, 10, 45, 200, 15, app.statusGroup);
     app.sentLabel = Control("Static", "gesendete Bytes  : ", 0, 0, 250, 45, 180, 15, app.statusGroup);
-    for (HWND control : {app.hostEdit, app.portEdit, app.inputEdit, app.logView, app.connectButton,
-                         app.statusGroup, app.sentLabel}) {
+    for (HWND control :
+         {app.hostEdit, app.portEdit, app.inputEdit, app.logView, app.connectButton, app.statusGroup, app.sentLabel}) {
         ASSERT_NE(control, nullptr);
     }
     app.EnableConnectionControls(FALSE);
@@ -181,9 +181,7 @@ bool SocketReadable(SOCKET socketToWatch, int timeoutMs) {
 
 bool ConnectionWindowTest::DataSocketReadable(int timeoutMs) { return SocketReadable(app.dataSocket, timeoutMs); }
 
-bool ConnectionWindowTest::ListenSocketReadable(int timeoutMs) {
-    return SocketReadable(app.listenSocket, timeoutMs);
-}
+bool ConnectionWindowTest::ListenSocketReadable(int timeoutMs) { return SocketReadable(app.listenSocket, timeoutMs); }
 
 void ConnectionWindowTest::ConnectClientTo(std::uint16_t port) {
     SetTarget("127.0.0.1", std::to_string(port));

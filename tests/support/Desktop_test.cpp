@@ -109,7 +109,8 @@ TEST_F(Desktop, WaitingForABoxOfAnotherThread) {
     const bool opened = WaitForMessageBox(&seen, 10000);
     EXPECT_TRUE(opened);
     if (opened) AnswerMessageBox(IDOK);
-    if (!PumpUntil([&answer] { return answer.load() != 0; }, 10000)) EndHungTest("the other thread's box was not answered");
+    if (!PumpUntil([&answer] { return answer.load() != 0; }, 10000))
+        EndHungTest("the other thread's box was not answered");
     other.join();
     EXPECT_EQ(seen.text, "Drüben");
     EXPECT_EQ(answer.load(), IDOK);

@@ -12,7 +12,6 @@
 #include "platform/sockets.h"
 
 #ifdef _WIN32
-using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize,
-                              std::uint32_t* address);
+using HostResolver = bool (*)(const char* name, char* canonicalName, std::size_t canonicalSize, std::uint32_t* address);
 void SetHostResolverForTesting(HostResolver resolver);
 #endif

@@ -131,9 +131,7 @@ bool PeerConnection::WaitClosedByOther(int timeoutMs) {
     return false;
 }
 
-int PeerConnection::PendingBytes() const {
-    return socket_ == kNoPeerSocket ? 0 : sockets::PendingBytes(socket_);
-}
+int PeerConnection::PendingBytes() const { return socket_ == kNoPeerSocket ? 0 : sockets::PendingBytes(socket_); }
 
 void PeerConnection::Close() {
     if (socket_ != kNoPeerSocket) sockets::Close(socket_);

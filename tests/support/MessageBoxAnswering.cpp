@@ -52,7 +52,8 @@ struct MessageBoxAnswerer::State {
             return std::none_of(shown.begin(), shown.end(), [&](const ShownBox& box) { return box.id == done.id; });
         });
         for (const ShownBox& box : shown) {
-            auto known = std::find_if(handled.begin(), handled.end(), [&](const Answered& done) { return done.id == box.id; });
+            auto known =
+                std::find_if(handled.begin(), handled.end(), [&](const Answered& done) { return done.id == box.id; });
             if (known != handled.end()) {
                 if (now - known->at > std::chrono::milliseconds(kWindowStepDeadlineMs)) {
                     ADD_FAILURE() << "the message box \"" << SeenOfBox(box).text << "\" stayed open after its answer";

@@ -16,8 +16,8 @@ namespace {
 // only the user may enter it.
 fs::path MakeFreshDirectory() {
     std::random_device entropy;
-    std::mt19937_64 names(entropy() ^ static_cast<std::uint64_t>(
-                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 names(entropy() ^
+                          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     const fs::path base = fs::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = base / ("kestrune-test-" + std::to_string(names()));

@@ -18,8 +18,8 @@ HWND Child(HWND parent, const char* className, const char* text, DWORD style) {
 TestControls::TestControls() {
     RegisterTestWindowClass(kClassName, StandInMainWindowProc);
     LoadLibraryA("Riched32.dll");
-    window = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr, nullptr,
-                             nullptr);
+    window =
+        CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
     app.mainWindow = window;
     app.inputEdit = Child(window, "RichEdit", "", ES_MULTILINE);
     app.logView = Child(window, "RichEdit", "", ES_MULTILINE | ES_READONLY);
@@ -49,14 +49,22 @@ TestControls::~TestControls() {
 
 std::vector<TestControls::Named> TestControls::All() const {
     return {
-        {"inputEdit", app.inputEdit},         {"logView", app.logView},
-        {"hostCaption", app.hostCaption},     {"hostEdit", app.hostEdit},
-        {"portCaption", app.portCaption},     {"portEdit", app.portEdit},
-        {"connectButton", app.connectButton}, {"statusGroup", app.statusGroup},
-        {"serverNameLabel", app.serverNameLabel}, {"portInfoLabel", app.portInfoLabel},
-        {"receivedLabel", app.receivedLabel}, {"sentLabel", app.sentLabel},
-        {"closeButton", app.closeButton},     {"sendButton", app.sendButton},
-        {"streamButton", app.streamButton},   {"serverButton", app.serverButton},
+        {"inputEdit", app.inputEdit},
+        {"logView", app.logView},
+        {"hostCaption", app.hostCaption},
+        {"hostEdit", app.hostEdit},
+        {"portCaption", app.portCaption},
+        {"portEdit", app.portEdit},
+        {"connectButton", app.connectButton},
+        {"statusGroup", app.statusGroup},
+        {"serverNameLabel", app.serverNameLabel},
+        {"portInfoLabel", app.portInfoLabel},
+        {"receivedLabel", app.receivedLabel},
+        {"sentLabel", app.sentLabel},
+        {"closeButton", app.closeButton},
+        {"sendButton", app.sendButton},
+        {"streamButton", app.streamButton},
+        {"serverButton", app.serverButton},
     };
 }
 

@@ -13,9 +13,9 @@ constexpr char kClassName[] = "KestruneTestLogWindow";
 // The main window's font for its controls. Without it the rich edit shows the
 // system font, which is bold on Windows: every default-format "!" would be.
 HFONT LogFont() {
-    static const HFONT font = CreateFontA(14, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          FF_MODERN | DEFAULT_PITCH, "Arial");
+    static const HFONT font =
+        CreateFontA(14, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_MODERN | DEFAULT_PITCH, "Arial");
     return font;
 }
 
@@ -24,8 +24,8 @@ HFONT LogFont() {
 TestLogWindow::TestLogWindow(Showing showing) {
     RegisterTestWindowClass(kClassName, StandInMainWindowProc);
     LoadLibraryA("Riched32.dll");
-    mainWindow = CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
-                                 nullptr, nullptr);
+    mainWindow =
+        CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr, nullptr, nullptr);
     logView = CreateWindowExA(0, "RichEdit", "",
                               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                   ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY,

@@ -126,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileChunks,
                          testing::Values(ChunkCase{"TwoAndAHalfChunks", 25000, {10000, 10000, 5000}},
                                          ChunkCase{"ExactlyOneChunk", 10000, {10000}},
                                          ChunkCase{"ExactlyTwoChunks", 20000, {10000, 10000}},
-                                         ChunkCase{"OneByteMore", 10001, {10000, 1}},
-                                         ChunkCase{"Empty", 0, {0}}),
+                                         ChunkCase{"OneByteMore", 10001, {10000, 1}}, ChunkCase{"Empty", 0, {0}}),
                          [](const testing::TestParamInfo<ChunkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FileSending, EveryByteValueArrivesUnchanged) {
@@ -210,8 +209,8 @@ std::string SparseFile(const std::string& directory, const char* name, std::uint
 // for the rest of the test; nothing is ever written to it.
 std::string ListeningPipe() {
     const std::string name = "\\\\.\\pipe\\kestrune-send-" + std::to_string(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096,
-                                         0, nullptr);
+    const HANDLE pipe =
+        CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
     EXPECT_NE(pipe, INVALID_HANDLE_VALUE) << "CreateNamedPipeA failed: " << GetLastError();
     return name;
 }
@@ -237,7 +236,9 @@ const UnreadableCase kUnreadableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnreadableFile, testing::ValuesIn(kUnreadableCases),
-                         [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnreadableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 #ifndef _WIN32
 // A FIFO would hold the worker in its open until someone writes to it: no

@@ -112,8 +112,7 @@ TEST_P(UseAsServer, HandsTheFieldToTheServerField) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, UseAsServer,
                          testing::Values(UseCase{"Address", "203.0.113.7", "203.0.113.7"},
-                                         UseCase{"StatusText", "Anfrage", "Anfrage"},
-                                         UseCase{"Empty", "", ""},
+                                         UseCase{"StatusText", "Anfrage", "Anfrage"}, UseCase{"Empty", "", ""},
                                          UseCase{"LongTextIsCut", std::string(40, '9'), std::string(29, '9')},
                                          UseCase{"RegistrationText", "-1", "typed before"}),
                          [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.name); });

@@ -33,8 +33,7 @@ const std::string kMarker = LOOKUP_TITLE_MARKER;
 INSTANTIATE_TEST_SUITE_P(
     Blocks, TitleScan,
     testing::Values(
-        TitleCase{"Normal",
-                  "HTTP/1.0 200 OK\r\n\r\n<HTML><HEAD>" + kMarker + " - 203.0.113.7</TITLE></HEAD>", true,
+        TitleCase{"Normal", "HTTP/1.0 200 OK\r\n\r\n<HTML><HEAD>" + kMarker + " - 203.0.113.7</TITLE></HEAD>", true,
                   "203.0.113.7"},
         // Nothing is trimmed or checked: the text after the gap is the result.
         TitleCase{"UntrimmedText", kMarker + ":: some text </TITLE>", true, "some text "},
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"LowerCaseClosingTag", kMarker + " - 1.2.3.4</title>", false, ""},
         TitleCase{"FirstMarkerCounts", kMarker + " - 1.1.1.1</TITLE>" + kMarker + " - 2.2.2.2</TITLE>", true,
                   "1.1.1.1"},
-        TitleCase{"LongestTitle", kMarker + " - " + std::string(299, 'a') + "</TITLE>", true,
-                  std::string(299, 'a')},
+        TitleCase{"LongestTitle", kMarker + " - " + std::string(299, 'a') + "</TITLE>", true, std::string(299, 'a')},
         TitleCase{"OverlongTitleIsCut", kMarker + " - " + std::string(299, 'a') + "bcd</TITLE>", true,
                   std::string(299, 'a')},
         TitleCase{"EmptyBlock", "", false, ""}),

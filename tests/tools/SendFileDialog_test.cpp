@@ -81,13 +81,12 @@ TEST_P(HandingOver, QueuesThePathOfTheField) {
     EXPECT_TRUE(IsWindowVisible(dialog));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, HandingOver,
-                         testing::Values(PathCase{"Typed", "/tmp/some file.bin", "/tmp/some file.bin"},
-                                         PathCase{"Empty", "", ""},
-                                         PathCase{"Longest", "/" + std::string(258, 'p'), "/" + std::string(258, 'p')},
-                                         PathCase{"OverlongIsCut", "/" + std::string(300, 'p'),
-                                                  "/" + std::string(258, 'p')}),
-                         [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HandingOver,
+    testing::Values(PathCase{"Typed", "/tmp/some file.bin", "/tmp/some file.bin"}, PathCase{"Empty", "", ""},
+                    PathCase{"Longest", "/" + std::string(258, 'p'), "/" + std::string(258, 'p')},
+                    PathCase{"OverlongIsCut", "/" + std::string(300, 'p'), "/" + std::string(258, 'p')}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 class Browsing : public SendFileDialog, public testing::WithParamInterface<bool> {};
 
@@ -107,16 +106,18 @@ TEST_P(Browsing, FillsThePathOnlyWhenAFileIsChosen) {
     // until it has gone (a refused answer is given again; the step's
     // deadline ends the dialog should it never go).
     auto sawFileDialog = std::make_shared<bool>(false);
-    RepeatOnWindowThread([sawFileDialog, choose, chosen] {
-        if (!FileDialogOpen()) return *sawFileDialog;
-        *sawFileDialog = true;
-        if (choose) {
-            TypeIntoFileDialogAndOpen(chosen);
-        } else {
-            CancelFileDialog();
-        }
-        return false;
-    }, 20);
+    RepeatOnWindowThread(
+        [sawFileDialog, choose, chosen] {
+            if (!FileDialogOpen()) return *sawFileDialog;
+            *sawFileDialog = true;
+            if (choose) {
+                TypeIntoFileDialogAndOpen(chosen);
+            } else {
+                CancelFileDialog();
+            }
+            return false;
+        },
+        20);
     ClickDialogButton(dialog, IDC_BROWSE);
 
     EXPECT_TRUE(*sawFileDialog);

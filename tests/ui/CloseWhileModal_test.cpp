@@ -103,7 +103,8 @@ std::vector<Stage> RetryPrompt() {
     // Windows, where the lookup is the system's own).
     SetHostResolverForTesting(ResolvesNothing);
     return {{"host typed", [] { return SetWindowTextA(app.hostEdit, "a..b") != FALSE; }},
-            ClickButton("\"Verbinden\" clicked", &app.connectButton), MessageBoxShowing("Erneut versuchen?")};
+            ClickButton("\"Verbinden\" clicked", &app.connectButton),
+            MessageBoxShowing("Erneut versuchen?")};
 }
 
 // Runs the program; on the window thread's timer the stages run one after

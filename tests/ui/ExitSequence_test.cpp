@@ -105,9 +105,9 @@ TEST_F(ExitSequence, EndsWhileAFileIsBeingSent) {
     }
     // The peer reads nothing, so the sends soon block.
     EXPECT_EXIT(RunWithPeer([](std::uint16_t port) {
-                    return std::vector<Stage>{ConnectTo(port), Connected(), QueueFile("gross.bin"),
-                                              [] { return app.sentBytes.load() >= 30000; }, WaitTicks(20),
-                                              [] { return app.fileSendActive.load() == 1; }};
+                    return std::vector<Stage>{ConnectTo(port),        Connected(),
+                                              QueueFile("gross.bin"), [] { return app.sentBytes.load() >= 30000; },
+                                              WaitTicks(20),          [] { return app.fileSendActive.load() == 1; }};
                 }),
                 testing::ExitedWithCode(1), "");
 }
@@ -115,7 +115,8 @@ TEST_F(ExitSequence, EndsWhileAFileIsBeingSent) {
 TEST_F(ExitSequence, EndsWhileTypedTextWaitsForAPeerThatDoesNotRead) {
     EXPECT_EXIT(RunWithPeer(
                     [](std::uint16_t port) {
-                        return std::vector<Stage>{ConnectTo(port), Connected(), [] {
+                        return std::vector<Stage>{ConnectTo(port), Connected(),
+                                                  [] {
                                                       // Small buffers on the program's side too,
                                                       // then Ctrl+Return with texts of their own,
                                                       // more than the buffers take.

@@ -36,8 +36,8 @@ TEST_F(FocusOnReturn, TheControlThatHadTheFocusHasItAgain) {
         SetFocus(control);
         ASSERT_EQ(GetFocus(), control);
 
-        const HWND other = CreateWindowExA(0, kOtherClass, "anderes Programm", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60,
-                                           60, 240, 120, nullptr, nullptr, instance, nullptr);
+        const HWND other = CreateWindowExA(0, kOtherClass, "anderes Programm", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                                           240, 120, nullptr, nullptr, instance, nullptr);
         ASSERT_NE(other, nullptr);
         EXPECT_TRUE(ActivateWindow(other)) << "the other window did not become active";
         EXPECT_NE(GetFocus(), control) << "the focus stayed in the main window while the other one was active";

@@ -73,8 +73,7 @@ Outcome RunInfoBox(const std::function<void(HWND)>& action) {
             return false;
         },
         10);
-    const INT_PTR result =
-        DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_INFO), app.mainWindow, InfoDlgProc, 0);
+    const INT_PTR result = DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_INFO), app.mainWindow, InfoDlgProc, 0);
     watch->returned = true;
     EXPECT_EQ(result, 0);
     return watch->outcome;
@@ -100,7 +99,8 @@ TEST_F(InfoDialog, ClosesOnOkReturnAndTheCloseBoxButNotOnEscape) {
         ASSERT_TRUE(outcome.shown);
         EXPECT_TRUE(outcome.mainDisabled);
         EXPECT_EQ(outcome.openAfterAction, !c.closes);
-        EXPECT_NE(std::find(outcome.lines.begin(), outcome.lines.end(), "Kestrune Version 2, TCP"), outcome.lines.end());
+        EXPECT_NE(std::find(outcome.lines.begin(), outcome.lines.end(), "Kestrune Version 2, TCP"),
+                  outcome.lines.end());
         EXPECT_EQ(outcome.lines.size(), 2u);
         EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
         EXPECT_EQ(VisibleInfoBox(), nullptr);

@@ -91,12 +91,10 @@ TEST(LayoutTable, CaptionsPortFieldAndGroupLabelsStayPut) {
 
 TEST(LayoutTable, PlacesEveryControlOnceInStackingOrder) {
     const std::vector<HWND AppContext::*> order = {
-        &AppContext::serverButton,  &AppContext::connectButton,   &AppContext::hostEdit,
-        &AppContext::hostCaption,   &AppContext::portEdit,        &AppContext::portCaption,
-        &AppContext::inputEdit,     &AppContext::logView,         &AppContext::closeButton,
-        &AppContext::sendButton,    &AppContext::statusGroup,     &AppContext::serverNameLabel,
-        &AppContext::portInfoLabel, &AppContext::receivedLabel,   &AppContext::sentLabel,
-        &AppContext::streamButton,
+        &AppContext::serverButton,  &AppContext::connectButton, &AppContext::hostEdit,    &AppContext::hostCaption,
+        &AppContext::portEdit,      &AppContext::portCaption,   &AppContext::inputEdit,   &AppContext::logView,
+        &AppContext::closeButton,   &AppContext::sendButton,    &AppContext::statusGroup, &AppContext::serverNameLabel,
+        &AppContext::portInfoLabel, &AppContext::receivedLabel, &AppContext::sentLabel,   &AppContext::streamButton,
     };
     const MainWindowLayout layout = LayoutFor(600, 400);
     ASSERT_EQ(layout.size(), order.size());

@@ -186,11 +186,7 @@ struct LookupTextCase {
 // "-1" and null only register the dialog; every other text, an empty one
 // too, goes into the server field.
 const LookupTextCase lookupTextCases[] = {
-    {nullptr, "vorher"},
-    {"-1", "vorher"},
-    {"", ""},
-    {"203.0.113.7", "203.0.113.7"},
-    {"Anfrage", "Anfrage"},
+    {nullptr, "vorher"}, {"-1", "vorher"}, {"", ""}, {"203.0.113.7", "203.0.113.7"}, {"Anfrage", "Anfrage"},
 };
 
 TEST_F(MainWindowMessages, LookupTextRegistersTheDialogAndFillsTheServerField) {
@@ -199,7 +195,8 @@ TEST_F(MainWindowMessages, LookupTextRegistersTheDialogAndFillsTheServerField) {
         SCOPED_TRACE(c.text ? c.text : "null");
         SetWindowTextA(app.hostEdit, "vorher");
         const HWND sender = reinterpret_cast<HWND>(++dialog);
-        SendMessageA(app.mainWindow, UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(c.text), reinterpret_cast<LPARAM>(sender));
+        SendMessageA(app.mainWindow, UM_LOOKUP_TEXT, reinterpret_cast<WPARAM>(c.text),
+                     reinterpret_cast<LPARAM>(sender));
         EXPECT_EQ(TextOf(app.hostEdit), c.hostAfter);
         EXPECT_EQ(app.lookupDialog.load(), sender);
     }

@@ -64,7 +64,9 @@ xcb_window_t RootOf(xcb_connection_t* connection) {
 }
 
 // Waits until the server has handled everything sent so far.
-void Sync(xcb_connection_t* connection) { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+void Sync(xcb_connection_t* connection) {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // The window manager's frame around the X window: its ancestor just below
 // the root, in root coordinates.
@@ -165,8 +167,7 @@ bool RequestMoveResize(HWND window, const QRect& geometry, std::string* error) {
                                     static_cast<std::uint32_t>(geometry.width()),
                                     static_cast<std::uint32_t>(geometry.height())};
     xcb_configure_window(connection.get(), id,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     Sync(connection.get());
     return true;
@@ -184,8 +185,8 @@ bool XGeometryOf(HWND window, QRect* geometry, std::string* error) {
         return false;
     }
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
-        xcb_translate_coordinates_reply(connection.get(), xcb_translate_coordinates(connection.get(), id, size->root, 0, 0),
-                                        nullptr),
+        xcb_translate_coordinates_reply(connection.get(),
+                                        xcb_translate_coordinates(connection.get(), id, size->root, 0, 0), nullptr),
         &std::free);
     if (!origin) {
         *error = "the X window's position is unknown";

@@ -145,8 +145,7 @@ bool LoopbackPortListening(std::uint16_t port) {
         unsigned state = 0;
         // "  sl  local_address rem_address   st ..."; 0A is LISTEN.
         if (std::sscanf(line, " %*d: %8X:%4X %*8X:%*4X %2X", &address, &localPort, &state) != 3) continue;
-        const bool loopbackReaches = address == 0 || address == ::htonl(INADDR_LOOPBACK) ||
-                                     address == INADDR_LOOPBACK;
+        const bool loopbackReaches = address == 0 || address == ::htonl(INADDR_LOOPBACK) || address == INADDR_LOOPBACK;
         listening = state == 0x0A && localPort == port && loopbackReaches;
     }
     std::fclose(table);

@@ -62,7 +62,7 @@ bool XServerAgrees(HWND window, std::string* detail) {
         *detail = "the X window's geometry is unknown: " + error;
         return false;
     }
-    *detail = "X window at " + std::to_string(x.x()) + ", " + std::to_string(x.y()) + " " +
-              std::to_string(x.width()) + " x " + std::to_string(x.height());
+    *detail = "X window at " + std::to_string(x.x()) + ", " + std::to_string(x.y()) + " " + std::to_string(x.width()) +
+              " x " + std::to_string(x.height());
     return x == widget->geometry();
 }

@@ -22,8 +22,8 @@ std::vector<RecordedMessage>* creating = nullptr;
 RecordingWindow::RecordingWindow(DWORD style, int x, int y, int width, int height) {
     RegisterTestWindowClass(className, &RecordingWindow::Procedure, ModuleInstance());
     creating = &received;
-    window = CreateWindowExA(0, className, "Probe", style, x, y, width, height, nullptr, nullptr, ModuleInstance(),
-                             nullptr);
+    window =
+        CreateWindowExA(0, className, "Probe", style, x, y, width, height, nullptr, nullptr, ModuleInstance(), nullptr);
     creating = nullptr;
     if (window != nullptr) Records()[window] = &received;
 }

@@ -15,8 +15,8 @@ struct RecordedMessage {
 
 class RecordingWindow {
 public:
-    explicit RecordingWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 100, int y = 100,
-                             int width = 400, int height = 300);
+    explicit RecordingWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 100, int y = 100, int width = 400,
+                             int height = 300);
     ~RecordingWindow();
     RecordingWindow(const RecordingWindow&) = delete;
     RecordingWindow& operator=(const RecordingWindow&) = delete;

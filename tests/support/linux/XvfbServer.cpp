@@ -131,7 +131,8 @@ bool XvfbServer::Start(std::string* error, int timeoutMs) {
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd waiting{report[0], POLLIN, 0};
         if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;

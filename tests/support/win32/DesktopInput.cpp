@@ -12,7 +12,9 @@ namespace {
 void SetKeyState(UINT virtualKey, bool down) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
-    const auto set = [&keys, down](UINT key) { keys[key] = down ? static_cast<BYTE>(keys[key] | 0x80) : static_cast<BYTE>(keys[key] & ~0x80); };
+    const auto set = [&keys, down](UINT key) {
+        keys[key] = down ? static_cast<BYTE>(keys[key] | 0x80) : static_cast<BYTE>(keys[key] & ~0x80);
+    };
     set(virtualKey);
     if (virtualKey == VK_CONTROL) set(VK_LCONTROL);
     if (virtualKey == VK_SHIFT) set(VK_LSHIFT);

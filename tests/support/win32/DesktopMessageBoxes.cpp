@@ -32,7 +32,8 @@ bool IsShownButton(HWND control) {
 BOOL CALLBACK Leftmost(HWND control, LPARAM data) {
     auto* best = reinterpret_cast<std::pair<HWND, LONG>*>(data);
     RECT place{};
-    if (IsShownButton(control) && GetWindowRect(control, &place) && (best->first == nullptr || place.left < best->second)) {
+    if (IsShownButton(control) && GetWindowRect(control, &place) &&
+        (best->first == nullptr || place.left < best->second)) {
         *best = {control, place.left};
     }
     return TRUE;

@@ -76,8 +76,8 @@ std::string NewRecordDirectory() {
     static std::atomic<int> counter{0};
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "kestrune-open-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(counter++);
+        const std::string name =
+            "kestrune-open-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
         const std::string path = (base / name).string();
         if (CreateDirectoryA(path.c_str(), nullptr)) return path;
     }
@@ -95,8 +95,7 @@ void RegisterEverywhere(const std::string& command) {
 
 }  // namespace
 
-RecordingDocumentOpener::RecordingDocumentOpener(Association association)
-    : broken(association == Association::Broken) {
+RecordingDocumentOpener::RecordingDocumentOpener(Association association) : broken(association == Association::Broken) {
     RegisterEverywhere(broken ? RemovedProgramCommand() : RecorderCommand());
     directory = NewRecordDirectory();
     char previous[32768];
