@@ -99,7 +99,7 @@ public:
     void StartLookup();
     void LookupStep();
 
-    // The fields in their specified order. Who may touch each group, and
+    // The fields in their declared order. Who may touch each group, and
     // under which lock:
     //
     // The windows: set on the window thread at start-up, before the worker

@@ -8,5 +8,7 @@
 // received since it was started; false once bytes were lost (the file could
 // not be created, or a write to it failed), so that the next bytes go into a
 // new file and no notice names this one as the capture. identity, when
-// given, gets the identity of the file the program created at that name.
-bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], FileIdentity* identity = nullptr);
+// given, gets the identity of the file the program created at that name, and
+// created, when given, whether it created one there at all.
+bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], FileIdentity* identity = nullptr,
+                    bool* created = nullptr);

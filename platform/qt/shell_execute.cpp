@@ -34,10 +34,11 @@
 namespace {
 
 // What the platform returns on success: any value above 32.
-constexpr UINT_PTR startedResult = 42;
+constexpr UINT_PTR kStartedResult = 42;
 // How long the desktop's tools may take to answer: each only looks up or
-// hands over and ends.
-constexpr int kDesktopToolMs = 5000;
+// hands over and ends, and the window thread waits for them, so a slow one
+// may hold the window a moment, never long.
+constexpr int kDesktopToolMs = 2500;
 
 HINSTANCE Result(UINT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
@@ -138,11 +139,11 @@ HINSTANCE OpenDocument(const QString& path, const QString& directory) {
     const QString launcher = FindTool("gio");
     if (!entry.isEmpty() && !launcher.isEmpty()) {
         const bool started = RunTool(launcher, {QStringLiteral("launch"), entry, path}, directory, nullptr);
-        return Result(started ? startedResult : SE_ERR_NOASSOC);
+        return Result(started ? kStartedResult : SE_ERR_NOASSOC);
     }
     const QString opener = FindTool("xdg-open");
     if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);
-    return Result(StartDetached(opener, {path}, directory) ? startedResult : SE_ERR_NOASSOC);
+    return Result(StartDetached(opener, {path}, directory) ? kStartedResult : SE_ERR_NOASSOC);
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR operation, LPCSTR file, LPCSTR pa
     if (target.isFile() && target.isExecutable() && (foundOnPath || IsOwnExecutable(path))) {
         QStringList arguments =
             IsEmpty(parameters) ? QStringList() : QProcess::splitCommand(QString::fromUtf8(parameters));
-        return Result(StartDetached(path, arguments, workingDirectory) ? startedResult : SE_ERR_ACCESSDENIED);
+        return Result(StartDetached(path, arguments, workingDirectory) ? kStartedResult : SE_ERR_ACCESSDENIED);
     }
     return OpenDocument(path, workingDirectory);
 }

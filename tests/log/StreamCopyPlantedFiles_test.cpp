@@ -183,4 +183,26 @@ TEST_P(StreamCopyPlantedFile, IsNeitherFollowedNorRunNorWaitedOn) {
 INSTANTIATE_TEST_SUITE_P(Table, StreamCopyPlantedFile, testing::ValuesIn(kPlantCases),
                          [](const testing::TestParamInfo<PlantCase>& info) { return std::string(info.param.name); });
 
+// Someone else's file renamed onto the stream file's name, while the peer is
+// silent: no append has noticed it yet, and the copy must not show it as
+// what was received.
+TEST_F(StreamCopyPlantedFile, AForeignFileAtTheStreamFileNameIsNotShown) {
+    ReceiveFromPeer("what the peer sent");
+    const std::string stream = "0-127.0.0.1.bin";
+    ASSERT_TRUE(FileExists(stream.c_str()));
+    std::error_code error;
+    fs::rename(stream, "moved-aside.bin", error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_TRUE(WriteWholeFile(stream.c_str(), "FORGED by someone else"));
+    MessageBoxAnswerer answerer({IDOK});
+
+    Click(app.streamButton);
+
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    EXPECT_EQ(answerer.seen()[0].text, kCopyError);
+    PumpFor(300);
+    EXPECT_EQ(shell.Record(), "") << "nothing is handed to the opener";
+    EXPECT_EQ(ReadWholeFile(kCopyName).find("FORGED"), std::string::npos);
+}
+
 }  // namespace
