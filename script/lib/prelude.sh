@@ -28,6 +28,10 @@ bootstrap() {
 
 offscreen_session() {
     export QT_QPA_PLATFORM=offscreen
+    # Without a session bus, unless a run asks for one (dbus-run-session):
+    # libdbus would otherwise start one on a test's X display that outlives
+    # the run.
+    export DBUS_SESSION_BUS_ADDRESS="disabled:"
     XDG_RUNTIME_DIR="$(mktemp -d)"
     chmod 0700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR

@@ -222,6 +222,8 @@ TEST_F(StreamCapture, TheCopyReplacesAnEarlierOne) {
     app.AppendStream("kurz", 4);
     app.OpenStreamCopy();
     EXPECT_EQ(ReadWholeFile("tempstream.txt"), "kurz");
+    // The recorder the shell started ends before its directory goes.
+    EXPECT_TRUE(PumpUntil([&] { return !shell.Record().empty(); }, 10000)) << "the opener was not asked";
 }
 
 // A stream file of more than 2 GiB (sparse, its end mark near the start, so

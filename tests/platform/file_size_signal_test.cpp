@@ -82,8 +82,22 @@ int StatusStartedUnderLimit(const std::string& caseName) {
     const std::string filter = "--gtest_filter=FileSizeLimitProgram.*";
     std::vector<char*> arguments = {const_cast<char*>(path.c_str()), const_cast<char*>(filter.c_str()), nullptr};
     const std::string variable = std::string(kCaseVariable) + "=" + caseName;
+    // A sanitizer's report ends the program with exit code 1 by default, the
+    // program's own; in the started program it ends it with another.
+    std::vector<std::string> sanitizers = {"ASAN_OPTIONS=exitcode=23", "UBSAN_OPTIONS=exitcode=23"};
     std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool kept = true;
+        for (std::string& options : sanitizers) {
+            const std::string name = options.substr(0, options.find('=') + 1);
+            if (std::string(*entry).rfind(name, 0) == 0) {
+                options = *entry + std::string(":exitcode=23");
+                kept = false;
+            }
+        }
+        if (kept) environment.push_back(*entry);
+    }
+    for (std::string& options : sanitizers) environment.push_back(options.data());
     environment.push_back(const_cast<char*>(variable.c_str()));
     environment.push_back(nullptr);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/AppContext.h"
@@ -64,10 +65,15 @@ class FontWithoutArialFaces : public testing::TestWithParam<ProgramControl> {};
 
 TEST_P(FontWithoutArialFaces, FallsBackToTheSansSerifFace) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TempCurrentDir directory;
-    const std::string config = directory.path() + "/fonts.conf";
-    std::ofstream(config) << kWithoutArialFaces;
-    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    // The death test's child runs this body again: it takes the parent's
+    // configuration instead of making a directory that it would leave behind.
+    std::optional<TempCurrentDir> directory;
+    if (std::getenv("FONTCONFIG_FILE") == nullptr) {
+        directory.emplace();
+        const std::string config = directory->path() + "/fonts.conf";
+        std::ofstream(config) << kWithoutArialFaces;
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    }
     EXPECT_EXIT(CheckTheControlsFace(GetParam().control), testing::ExitedWithCode(0), "");
     unsetenv("FONTCONFIG_FILE");
 }

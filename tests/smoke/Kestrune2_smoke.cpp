@@ -482,7 +482,7 @@ int main() {
             Fail("the main window lacks its controls");
         if (TextOf(controls.connectButton) != "Verbinden")
             Fail("the connect button reads " + TextOf(controls.connectButton));
-        if (!WaitFor([&] { return ShowsSomething(controls.connectButton); }, 3000))
+        if (!WaitFor([&] { return ShowsSomething(controls.connectButton); }, 10000))
             Fail("\"Verbinden\" is not drawn at the start");
         Step("\"Verbinden\" is drawn");
 

@@ -26,9 +26,11 @@ void RealDesktopTest::SetUp() {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         return;
     }
-    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (script/bootstrap installs it)";
-    if (withWindowManager_ && !OpenboxInstalled()) {
-        GTEST_SKIP() << "openbox is not installed (script/bootstrap installs it)";
+    // A missing one fails: a skip would read as a pass, and these cases are
+    // the users' desktop.
+    ASSERT_TRUE(XvfbInstalled()) << "Xvfb is not installed (script/bootstrap test installs it)";
+    if (withWindowManager_) {
+        ASSERT_TRUE(OpenboxInstalled()) << "openbox is not installed (script/bootstrap test installs it)";
     }
     server_ = std::make_unique<XvfbServer>();
     std::string error;
