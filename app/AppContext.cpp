@@ -31,7 +31,6 @@ AppContext::AppContext() {
     serverMode = 0;
     streamCounter = 0;
     streamLost = false;
-    streamCreated = false;
     pollTimeout.tv_sec = 0;
     pollTimeout.tv_usec = 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "log/LogKind.h"
@@ -177,10 +178,9 @@ public:
     bool streamLost;
     // The file the program created as streamPath, so that the reopen by name
     // for each receive never appends to another file put at that name; unset
-    // (streamCreated false) while it could not be created. Guarded by
+    // (empty) while it could not be created. Guarded by
     // streamLock.
-    FileIdentity streamIdentity;
-    bool streamCreated;
+    std::optional<FileIdentity> streamIdentity;
     // The lookup's states: atomics.
     SharedFlag lookupActive;
     SharedFlag lookupConnected;

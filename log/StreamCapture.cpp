@@ -96,9 +96,8 @@ void SetStreamFile(AppContext& context, const char (&path)[kPathLength], const F
                    std::int32_t next) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(context.streamPath, path, sizeof context.streamPath);
-    context.streamCreated = identity != nullptr;
     context.streamLost = identity == nullptr;
-    if (identity) context.streamIdentity = *identity;
+    context.streamIdentity = identity ? std::optional<FileIdentity>(*identity) : std::nullopt;
     context.streamCounter = next;
 }
 
@@ -110,17 +109,14 @@ void SetStreamFile(AppContext& context, const char (&path)[kPathLength], const F
 // capture), and the next receive tries anew; one that can becomes the
 // current stream file and is named in the log.
 void CaptureInNewFile(AppContext& context, const char* bytes, std::size_t count) {
-    char hostPart[kHostPartLength + 1];
     char path[kPathLength];
-    std::int32_t next;
-    bool created;
-    {
-        std::lock_guard<std::mutex> lock(context.streamLock);
-        HostPartOf(context.streamPath, hostPart);
-        std::memcpy(path, context.streamPath, sizeof path);
-        next = context.streamCounter;
-        created = context.streamCreated;
-    }
+    std::optional<FileIdentity> current;
+    CopyStreamPath(context, path, &current);
+    const bool created = current.has_value();
+    char hostPart[kHostPartLength + 1];
+    HostPartOf(path, hostPart);
+    // Only the worker moves the counter, which runs this.
+    std::int32_t next = CopyUnderLock(context.streamLock, context.streamCounter);
     std::FILE* file = created ? nullptr : CreateNewFile(path, false);
     if (!file) {
         if (!created && errno != EEXIST) return;
@@ -177,16 +173,20 @@ void AppContext::RenewStreamFile() {
 void AppContext::AppendStream(const char* bytes, std::int32_t count) {
     if (!bytes || count <= 0) return;
     char path[kPathLength];
-    FileIdentity identity{};
-    const bool lost = !CopyStreamPath(*this, path, &identity);
+    std::optional<FileIdentity> known;
+    const bool lost = !CopyStreamPath(*this, path, &known);
     if (!path[0]) return;
     const std::size_t size = static_cast<std::size_t>(count);
-    if (!lost) {
+    // A file that is not lost is one the program created: it has its identity.
+    if (!lost && known) {
+        FileIdentity identity = *known;
         const StreamWrite result = AppendToStreamFile(path, &identity, bytes, size);
         if (result == StreamWrite::Written) {
             // A deleted stream file was created again: the new one is it now.
-            std::lock_guard<std::mutex> lock(streamLock);
-            streamIdentity = identity;
+            if (!(identity == *known)) {
+                std::lock_guard<std::mutex> lock(streamLock);
+                streamIdentity = identity;
+            }
             return;
         }
         {

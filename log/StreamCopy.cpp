@@ -63,15 +63,14 @@ bool WriteTextCopy(std::FILE* stream, std::int64_t size, std::FILE* copy) {
 
 void AppContext::OpenStreamCopy() {
     char path[kPathLength];
-    FileIdentity identity{};
-    bool created = false;
-    CopyStreamPath(*this, path, &identity, &created);
+    std::optional<FileIdentity> identity;
+    CopyStreamPath(*this, path, &identity);
     // Never a link put in its place, never a FIFO that would hold the window;
     // and only the file the program created: another put at its name is not
     // what was received.
-    std::FILE* stream = path[0] && created ? OpenFileToRead(path, false) : nullptr;
+    std::FILE* stream = path[0] && identity ? OpenFileToRead(path, false) : nullptr;
     FileIdentity atName{};
-    if (stream && !(IdentityOfOpenFile(stream, &atName) && atName == identity)) {
+    if (stream && !(IdentityOfOpenFile(stream, &atName) && atName == *identity)) {
         std::fclose(stream);
         stream = nullptr;
     }

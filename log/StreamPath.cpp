@@ -3,11 +3,10 @@
 #include <cstring>
 #include <mutex>
 
-bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], FileIdentity* identity, bool* created) {
+bool CopyStreamPath(AppContext& context, char (&path)[kPathLength], std::optional<FileIdentity>* identity) {
     std::lock_guard<std::mutex> lock(context.streamLock);
     std::memcpy(path, context.streamPath, sizeof path);
     path[sizeof path - 1] = '\0';
     if (identity) *identity = context.streamIdentity;
-    if (created) *created = context.streamCreated;
     return !context.streamLost;
 }
