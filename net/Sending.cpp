@@ -74,13 +74,15 @@ bool SendRest(AppContext& context, PendingText& text) {
     return true;
 }
 
-void ReportSent(AppContext& context, const PendingText& text) {
-    // The log shows what was sent, ending with the CR LF.
-    context.AppendTransfer(text.bytes.c_str(), Sent, static_cast<std::int32_t>(text.bytes.size()));
-}
-
 // The text stays in the editor, so it can be sent again.
 void ReportFailed(AppContext& context) { context.AppendLog("! Fehler beim Senden", Sent); }
+
+// How a text ended, in the log: what was sent, ending with the CR LF, or the
+// failure.
+void ReportEnd(AppContext& context, const PendingText& text, bool sentWhole) {
+    if (!sentWhole) return ReportFailed(context);
+    context.AppendTransfer(text.bytes.c_str(), Sent, static_cast<std::int32_t>(text.bytes.size()));
+}
 
 // Takes the pending text serial off the queue, if it is still first there.
 bool TakeFirst(AppContext& context, std::uint32_t serial, PendingText* text) {
@@ -111,11 +113,7 @@ void SendAtOnce(AppContext& context, std::uint32_t serial) {
     PendingText done;
     TakeFirst(context, serial, &done);
     turn.unlock();
-    if (failed) {
-        ReportFailed(context);
-    } else {
-        ReportSent(context, done);
-    }
+    ReportEnd(context, done, !failed);
     SettleInEditor(context, done, !failed);
 }
 
@@ -159,11 +157,7 @@ std::unique_lock<std::mutex> AppContext::TakeSendTurn() {
         // The first text stays in place until its end is reported: the
         // window thread takes only its own text, and only when it is first.
         turn.unlock();
-        if (sentWhole) {
-            ReportSent(*this, *text);
-        } else {
-            ReportFailed(*this);
-        }
+        ReportEnd(*this, *text, sentWhole);
         const std::uint32_t serial = text->serial;
         // The window thread takes the text off the editor and the queue in
         // one step; without the editor (the program ends) it only leaves the
