@@ -19,10 +19,6 @@ namespace {
 // Where the platform keeps minimised windows.
 constexpr RECT kMinimizedRect{-32000, -32000, -32000 + 160, -32000 + 31};
 
-TopLevelWindow* TopLevelOf(const WindowObject& window) {
-    return window.IsChild() ? nullptr : dynamic_cast<TopLevelWindow*>(window.widget.data());
-}
-
 RECT ScreenRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect r = screen ? screen->geometry() : QRect(0, 0, 0, 0);

@@ -17,6 +17,6 @@ QString OpenDialogTitle();
 // The open-file dialog's answer to a path whose folder does not exist.
 QString PathNotFoundText(const QString& folder);
 // Installs Qt's translation for the texts of its own widgets (file dialog,
-// message box, the edit fields' context menu) once, when it is present;
-// window thread. Runs as Qt's application object starts.
+// message box, the edit fields' context menu); run as Qt's application
+// object starts, before the first window.
 void UseQtTextsInTheUsersLanguage();

@@ -140,7 +140,6 @@ void CloseAllWhenWindowThreadEnds() {
 // Shows a box; answered gets the result when a button ends it. Window thread.
 std::uint64_t ShowBox(HWND owner, const QString& text, const QString& caption, UINT type, Answer answered) {
     CloseAllWhenWindowThreadEnds();
-    UseQtTextsInTheUsersLanguage();
     auto* box = new QMessageBox;
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(caption);

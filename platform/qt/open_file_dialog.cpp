@@ -159,7 +159,6 @@ void CancelAllWhenWindowThreadEnds() {
 // Shows the dialog with its owner disabled; chosen gets the outcome. Window thread.
 std::uint64_t ShowOpenDialog(const OpenRequest& request, std::function<void(Choice)> chosen) {
     CancelAllWhenWindowThreadEnds();
-    UseQtTextsInTheUsersLanguage();
     auto* dialog = new OpenDialog((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0);
     Configure(*dialog, request);
     PlaceOverOwner(dialog, request.owner);

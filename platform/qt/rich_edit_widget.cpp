@@ -58,5 +58,3 @@ void RichEditWidget::CentreLine() {
     const int line = QFontMetrics(font()).lineSpacing() + 2 * static_cast<int>(document()->documentMargin());
     setViewportMargins(0, std::max(0, (available - line) / 2), 0, 0);
 }
-
-// The header is named for the control's state, not for this file.

@@ -55,16 +55,20 @@ QStringList ProgramDirectories() {
     return directories;
 }
 
+// A program on PATH by its bare name; empty when there is none.
+QString FindTool(const QString& name) {
+    const QStringList directories = ProgramDirectories();
+    // An empty list would have the system's PATH searched, relative entries too.
+    return directories.isEmpty() ? QString() : QStandardPaths::findExecutable(name, directories);
+}
+
 // The file as the shell finds it: a relative name in the current directory,
 // and a bare program name, when not there, on PATH (then it is a program).
 QFileInfo LocateFile(const QString& file, bool* foundOnPath) {
     *foundOnPath = false;
     QFileInfo info(QDir::current(), file);
     if (info.exists() || file.contains(QLatin1Char('/'))) return info;
-    const QStringList directories = ProgramDirectories();
-    // An empty list would have the system's PATH searched, relative entries too.
-    if (directories.isEmpty()) return info;
-    QString onPath = QStandardPaths::findExecutable(file, directories);
+    const QString onPath = FindTool(file);
     if (onPath.isEmpty()) return info;
     *foundOnPath = true;
     return QFileInfo(onPath);
@@ -111,17 +115,11 @@ bool RunTool(const QString& program, const QStringList& arguments, const QString
     return true;
 }
 
-QString FindTool(const char* name) {
-    const QStringList directories = ProgramDirectories();
-    // An empty list would have the system's PATH searched, relative entries too.
-    return directories.isEmpty() ? QString() : QStandardPaths::findExecutable(QString::fromLatin1(name), directories);
-}
-
 // The desktop entry of the default program for the document's type, known
 // by its name; empty when the type has none.
 QString DefaultEntryFor(const QString& path, const QString& directory) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    const QString query = FindTool("xdg-mime");
+    const QString query = FindTool(QStringLiteral("xdg-mime"));
     QByteArray answer;
     if (type.isDefault() || query.isEmpty() ||
         !RunTool(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}, directory, &answer)) {
@@ -135,13 +133,14 @@ QString DefaultEntryFor(const QString& path, const QString& directory) {
 }
 
 HINSTANCE OpenDocument(const QString& path, const QString& directory) {
-    const QString entry = DefaultEntryFor(path, directory);
-    const QString launcher = FindTool("gio");
-    if (!entry.isEmpty() && !launcher.isEmpty()) {
+    // Without gio to start it, the type's program is not looked up at all.
+    const QString launcher = FindTool(QStringLiteral("gio"));
+    const QString entry = launcher.isEmpty() ? QString() : DefaultEntryFor(path, directory);
+    if (!entry.isEmpty()) {
         const bool started = RunTool(launcher, {QStringLiteral("launch"), entry, path}, directory, nullptr);
         return Result(started ? kStartedResult : SE_ERR_NOASSOC);
     }
-    const QString opener = FindTool("xdg-open");
+    const QString opener = FindTool(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return Result(SE_ERR_NOASSOC);
     return Result(StartDetached(opener, {path}, directory) ? kStartedResult : SE_ERR_NOASSOC);
 }

@@ -3,6 +3,7 @@
 #include "platform/qt/thread_handoff.h"
 #include "platform/qt/top_level_window.h"
 #include "platform/qt/window_procedures.h"
+#include "platform/qt/window_table.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,4 +83,8 @@ void TopLevelWindow::closeEvent(QCloseEvent* event) {
     // The close box asks the window's procedure, which decides.
     event->ignore();
     if (IsWindowThread() && LayerAliveHere()) SendMessageHere(handle_, WM_CLOSE, 0, 0);
+}
+
+TopLevelWindow* TopLevelOf(const WindowObject& window) {
+    return window.IsChild() ? nullptr : dynamic_cast<TopLevelWindow*>(window.widget.data());
 }

@@ -39,3 +39,7 @@ private:
     QWidget* client_;
     QPointer<QMenuBar> menuBar_;
 };
+
+// The widget of a top-level window; null for a child window.
+struct WindowObject;
+TopLevelWindow* TopLevelOf(const WindowObject& window);

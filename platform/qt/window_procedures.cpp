@@ -19,8 +19,7 @@ constexpr WPARAM kKeyMenuCommand = 0xF100;  // SC_KEYMENU
 // The menu mode of a top-level window: its menu bar's first menu opens for
 // the keyboard.
 void EnterMenuMode(const WindowObject& window) {
-    if (window.IsChild()) return;
-    if (auto* top = dynamic_cast<TopLevelWindow*>(window.widget.data())) top->OpenMenuBar();
+    if (TopLevelWindow* top = TopLevelOf(window)) top->OpenMenuBar();
 }
 
 bool ExtraSlot(WindowObject& window, int index, LONG_PTR** slot) {
