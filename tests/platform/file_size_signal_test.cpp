@@ -15,7 +15,6 @@
 #include <cstring>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -26,6 +25,7 @@
 #include "tests/support/ProgramStages.h"
 #include "tests/support/RecordingDocumentOpener.h"
 #include "tests/support/TempCurrentDir.h"
+#include "tests/support/linux/ChildProcess.h"
 
 extern char** environ;
 
@@ -85,17 +85,17 @@ int StatusStartedUnderLimit(const std::string& caseName) {
     // A sanitizer's report ends the program with exit code 1 by default, the
     // program's own; in the started program it ends it with another.
     std::vector<std::string> sanitizers = {"ASAN_OPTIONS=exitcode=23", "UBSAN_OPTIONS=exitcode=23"};
+    std::vector<std::string> inherited = OwnEnvironment();
     std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
+    for (std::string& entry : inherited) {
         bool kept = true;
         for (std::string& options : sanitizers) {
-            const std::string name = options.substr(0, options.find('=') + 1);
-            if (std::string(*entry).rfind(name, 0) == 0) {
-                options = *entry + std::string(":exitcode=23");
+            if (entry.rfind(options.substr(0, options.find('=') + 1), 0) == 0) {
+                options = entry + ":exitcode=23";
                 kept = false;
             }
         }
-        if (kept) environment.push_back(*entry);
+        if (kept) environment.push_back(entry.data());
     }
     for (std::string& options : sanitizers) environment.push_back(options.data());
     environment.push_back(const_cast<char*>(variable.c_str()));
@@ -115,17 +115,7 @@ int StatusStartedUnderLimit(const std::string& caseName) {
         _exit(127);
     }
     if (child < 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProcessDeadlineMs);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return status;
+    return WaitStatusWithin(child, kProcessDeadlineMs);
 }
 
 std::string Described(int status) {

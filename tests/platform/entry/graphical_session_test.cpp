@@ -11,13 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/TempCurrentDir.h"
+#include "tests/support/linux/ChildProcess.h"
 
 extern char** environ;
 
@@ -42,8 +44,7 @@ void PrintTo(const Session& session, std::ostream* out) { *out << session.name; 
 
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& added) {
     std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
+    for (const std::string& variable : OwnEnvironment()) {
         const std::string name = variable.substr(0, variable.find('='));
         if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM") result.push_back(variable);
     }
@@ -109,17 +110,10 @@ ProgramRun RunProgram(const Session& session, int watchMs) {
     run.errors = ReadUntilClosed(pipeEnds[0], deadline);
     close(pipeEnds[0]);
 
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ended == child) {
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return run;
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int status = WaitStatusWithin(child, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    if (status != -1) run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
 

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/linux/ChildProcess.h"
+
 namespace {
 
 std::string FindOnPath(const char* program) {
@@ -30,16 +32,6 @@ std::string FindOnPath(const char* program) {
         start = end + 1;
     }
     return {};
-}
-
-bool WaitForExit(pid_t pid, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) != 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 // Starts program with args and the environment env; keepFd stays open in it.
@@ -63,19 +55,11 @@ pid_t Spawn(std::vector<std::string> args, std::vector<std::string> env, int kee
     return pid;
 }
 
-std::vector<std::string> OwnEnvironment() {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
-    return env;
-}
-
 void Terminate(pid_t* pid) {
     if (*pid <= 0) return;
     kill(*pid, SIGTERM);
-    if (!WaitForExit(*pid, 5000)) {
-        kill(*pid, SIGKILL);
-        WaitForExit(*pid, 5000);
-    }
+    // Killed when it has not ended by then.
+    WaitStatusWithin(*pid, 5000);
     *pid = -1;
 }
 
