@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/window_system.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/RecordingDocumentOpener.h"
 
 namespace {
@@ -231,9 +232,7 @@ TEST_F(TextDocumentTest, GoesToTheDesktopsProgramForText) {
     HINSTANCE result = ShellExecuteA(nullptr, "open", "tempstream.txt", nullptr, nullptr, SW_SHOWNORMAL);
 
     EXPECT_GT(Code(result), 32u);
-    QElapsedTimer timer;
-    timer.start();
-    while (desktop.Record().empty() && timer.elapsed() < 10000) QThread::msleep(10);
+    EXPECT_TRUE(PumpUntil([&] { return !desktop.Record().empty(); }, 10000)) << "the desktop's program did not start";
     EXPECT_EQ(desktop.Record(),
               work.path().toStdString() + "\n" + work.filePath("tempstream.txt").toStdString() + "\n");
 }

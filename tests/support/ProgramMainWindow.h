@@ -25,8 +25,6 @@ testing::AssertionResult ConnectThroughButton(std::uint16_t port);
 // The log's text and its spans.
 std::string LogText();
 std::vector<LogSpan> LogSpans();
-// The text of a window.
-
 // One of the main window's controls, by the name a table of cases gives it.
 struct ProgramControl {
     const char* name;
