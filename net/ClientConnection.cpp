@@ -1,11 +1,10 @@
 // Connecting to the server named in the server and port fields.
 #include <cstdio>
-#include <mutex>
 
 #include "app/AppContext.h"
+#include "app/LockedCopy.h"
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
-#include "net/ReceiveBuffer.h"
 
 AttemptResult AppContext::ConnectAsClient() {
     const AttemptStart start = ResetAndResolveFields(*this, kConnectFailedCaption);
@@ -14,12 +13,7 @@ AttemptResult AppContext::ConnectAsClient() {
 
     // The blocking connect runs on a copy, without the lock: a Disconnect
     // closing the socket meanwhile makes it fail.
-    SOCKET socketToConnect;
-    {
-        std::lock_guard<std::mutex> lock(connectionLock);
-        socketToConnect = dataSocket;
-        SizeReceiveBuffer(socketToConnect);
-    }
+    const SOCKET socketToConnect = CopyUnderLock(connectionLock, dataSocket);
     if (connect(socketToConnect, reinterpret_cast<const sockaddr*>(&target.address), sizeof target.address) ==
         SOCKET_ERROR) {
         SetWindowTextA(statusGroup, kConnectFailedCaption);

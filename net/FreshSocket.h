@@ -9,7 +9,7 @@
 SOCKET NewTcpSocket();
 // Closes socket and puts a new TCP socket in its place.
 void RenewSocket(SOCKET& socket);
-// Renews both connection sockets and counts a new connection, so that nothing
-// meant for the old one goes out on what follows. The caller holds
-// connectionLock.
+// Renews both connection sockets, with the connection's receive buffer, and
+// counts a new connection, so that nothing meant for the old one goes out on
+// what follows. The caller holds connectionLock.
 void RenewConnectionSockets(AppContext& context);

@@ -7,14 +7,11 @@
 #include "net/AttemptTarget.h"
 #include "net/ConnectionTexts.h"
 #include "net/FreshSocket.h"
-#include "net/ReceiveBuffer.h"
 #include "net/ServerListening.h"
 #include "net/SocketPoll.h"
 
 bool ListenOnServerAddress(AppContext& context) {
     const auto* address = reinterpret_cast<const sockaddr*>(&context.serverAddress);
-    // Before listening: the client it accepts takes this socket's size.
-    SizeReceiveBuffer(context.listenSocket);
     const bool bound = bind(context.listenSocket, address, sizeof context.serverAddress) != SOCKET_ERROR;
     const bool listening = listen(context.listenSocket, 10) != SOCKET_ERROR;
     if (bound && listening) {

@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr UINT buttonsMask = 0x0000000F;
-constexpr UINT iconMask = 0x000000F0;
-constexpr UINT abortRetryIgnore = 2;
-constexpr UINT yesNoCancel = 3;
-constexpr UINT retryCancel = 5;
+constexpr UINT kButtonsMask = 0x0000000F;
+constexpr UINT kIconMask = 0x000000F0;
+constexpr UINT kAbortRetryIgnore = 2;
+constexpr UINT kYesNoCancel = 3;
+constexpr UINT kRetryCancel = 5;
 
 struct ButtonChoice {
     QMessageBox::StandardButton button;
@@ -47,24 +47,24 @@ struct ButtonSet {
 const ButtonSet buttonSets[] = {
     {MB_OK, {{QMessageBox::Ok, IDOK}}, 1, true},
     {MB_OKCANCEL, {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}, 2, true},
-    {abortRetryIgnore,
+    {kAbortRetryIgnore,
      {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
      3,
      false},
-    {yesNoCancel, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}, 3, true},
+    {kYesNoCancel, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}, 3, true},
     {MB_YESNO, {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}, 2, false},
-    {retryCancel, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}, 2, true},
+    {kRetryCancel, {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}, 2, true},
 };
 
 const ButtonSet& ButtonSetFor(UINT type) {
     for (const ButtonSet& set : buttonSets) {
-        if (set.flags == (type & buttonsMask)) return set;
+        if (set.flags == (type & kButtonsMask)) return set;
     }
     return buttonSets[0];
 }
 
 QMessageBox::Icon IconFor(UINT type) {
-    switch (type & iconMask) {
+    switch (type & kIconMask) {
         case MB_ICONHAND: return QMessageBox::Critical;
         case MB_ICONQUESTION: return QMessageBox::Question;
         case MB_ICONEXCLAMATION: return QMessageBox::Warning;

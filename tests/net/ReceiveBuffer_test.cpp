@@ -20,6 +20,8 @@ static_assert(kBurstBytes < 2 * kReceiveBufferBytes);
 
 enum class Side { Client, OwnServer };
 
+void PrintTo(Side side, std::ostream* out) { *out << (side == Side::Client ? "client" : "own server"); }
+
 class ReceiveBufferTest : public ConnectionWindowTest, public testing::WithParamInterface<Side> {
 protected:
     PeerConnection ConnectedPeer() {

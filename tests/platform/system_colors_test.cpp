@@ -22,6 +22,8 @@ struct DisabledCase {
     DWORD style;
 };
 
+void PrintTo(const DisabledCase& c, std::ostream* out) { *out << c.name; }
+
 const DisabledCase disabledCases[] = {
     {"GroupCaption", "Button", "Status : Verbindungsaufbau fehlgeschlagen", BS_GROUPBOX},
     {"Label", "Static", "empfangene Bytes : 1234", 0},

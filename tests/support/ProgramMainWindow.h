@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,4 @@ struct ProgramControl {
 };
 // That name, for the cases of a parameterized test.
 inline std::string ProgramControlName(const testing::TestParamInfo<ProgramControl>& info) { return info.param.name; }
+inline void PrintTo(const ProgramControl& control, std::ostream* out) { *out << control.name; }
